@@ -1,0 +1,23 @@
+// Reading the screen saver command line. No platform calls, so tests can state it as a table.
+#pragma once
+#include <cstdint>
+
+enum SaverMode {
+  SaverModeInvalid,
+  SaverModeConfigureUnowned,  // no argument at all
+  SaverModeConfigure,         // C: owned by the foreground window
+  SaverModeFullScreen,        // S
+  SaverModePreview,           // P with a window handle
+  SaverModePassword,          // A with a window handle
+};
+
+struct SaverArguments {
+  SaverMode mode;
+  uint32_t window;  // the handle after P or A, 0 when none was given
+};
+
+// Skips the program name, quoted or not, and the blanks after it.
+const char* SkipProgramName(const char* commandLine);
+
+// Reads the arguments that follow the program name.
+SaverArguments ParseSaverArguments(const char* arguments);

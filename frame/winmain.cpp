@@ -1,0 +1,5 @@
+#include "screensaver.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  return RunScreenSaver(instance, GetCommandLineA());
+}

@@ -1,0 +1,44 @@
+#include "categories.h"
+#include "settings/speeds.h"
+#include <stdio.h>
+#include <string.h>
+
+bool IsPlainCategoryName(const char* name) {
+  if (strlen(name) >= static_cast<size_t>(CategoryNameSize)) return false;
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
+  return strpbrk(name, "\\/:") == nullptr;
+}
+
+bool BuildCategoryPath(char (&path)[PathSize], const char* directory, const char* name) {
+  path[0] = '\0';
+  if (!IsPlainCategoryName(name)) return false;
+  int length = snprintf(path, sizeof path, "%s%s.qdt", directory, name);
+  if (length < 0 || length >= PathSize) {
+    path[0] = '\0';
+    return false;
+  }
+  return true;
+}
+
+void CategoryNameFromPath(const char* path, char (&name)[CategoryNameSize]) {
+  const char* base = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+  const char* dot = strrchr(base, '.');
+  size_t length = dot ? static_cast<size_t>(dot - base) : strlen(base);
+  if (length >= sizeof name) length = sizeof name - 1;
+  memcpy(name, base, length);
+  name[length] = '\0';
+}
+
+CategoryStep NextCategory(const char* keys, const char* current) {
+  const char* first = keys;
+  for (const char* key = keys; *key; key += strlen(key) + 1) {
+    if (EqualIgnoringCase(key, current)) {
+      const char* next = key + strlen(key) + 1;
+      if (*next) return {next, next};
+      break;
+    }
+  }
+  return {first, ""};
+}

@@ -1,0 +1,64 @@
+#include "settings.h"
+#include <stdio.h>
+
+static const char SettingsFile[] = "Dictara.INI";
+static const char MiscSection[] = "Misc";
+static const char SelectionSection[] = "Settings";
+static const char FontSection[] = "Font";
+static const int FontDefault = 10;
+static const int ColorDefault = 0x00FF00;
+
+void ReadRate(const char* defaultRate, char* rate, DWORD size) {
+  GetPrivateProfileStringA(MiscSection, "Rate", defaultRate, rate, size, SettingsFile);
+}
+
+void ReadSelectedCategories(char (&keys)[CategoryListSize]) {
+  // An empty list still ends in two zero bytes, whatever the platform leaves.
+  keys[0] = keys[1] = '\0';
+  GetPrivateProfileStringA(SelectionSection, nullptr, "", keys, CategoryListSize, SettingsFile);
+}
+
+static int ReadFontNumber(const char* key, int defaultValue) {
+  return static_cast<int>(GetPrivateProfileIntA(FontSection, key, defaultValue, SettingsFile));
+}
+
+COLORREF ReadFontSettings(LOGFONTA* font) {
+  GetPrivateProfileStringA(FontSection, "FaceName", "Arial", font->lfFaceName, sizeof font->lfFaceName,
+                           SettingsFile);
+  font->lfHeight = ReadFontNumber("Size", FontDefault);
+  font->lfWeight = ReadFontNumber("Weight", FontDefault);
+  font->lfItalic = static_cast<BYTE>(ReadFontNumber("Italic", FontDefault));
+  font->lfUnderline = static_cast<BYTE>(ReadFontNumber("Underline", FontDefault));
+  font->lfStrikeOut = static_cast<BYTE>(ReadFontNumber("Strikethru", FontDefault));
+  return static_cast<COLORREF>(ReadFontNumber("Color", ColorDefault));
+}
+
+BOOL WriteRate(const char* rate) {
+  return WritePrivateProfileStringA(MiscSection, "Rate", rate, SettingsFile);
+}
+
+BOOL ClearSelectedCategories() {
+  return WritePrivateProfileStringA(SelectionSection, nullptr, nullptr, SettingsFile);
+}
+
+BOOL AddSelectedCategory(const char* name) {
+  return WritePrivateProfileStringA(SelectionSection, name, "Yes", SettingsFile);
+}
+
+static BOOL WriteFontNumber(const char* key, int value) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", value);
+  return WritePrivateProfileStringA(FontSection, key, text, SettingsFile);
+}
+
+BOOL WriteFontSettings(const LOGFONTA* font, COLORREF color) {
+  // Every write is tried, in the file's order, even after one fails.
+  BOOL written = WritePrivateProfileStringA(FontSection, "FaceName", font->lfFaceName, SettingsFile);
+  written &= WriteFontNumber("Size", font->lfHeight);
+  written &= WriteFontNumber("Weight", font->lfWeight);
+  written &= WriteFontNumber("Italic", font->lfItalic);
+  written &= WriteFontNumber("Underline", font->lfUnderline);
+  written &= WriteFontNumber("Strikethru", font->lfStrikeOut);
+  written &= WriteFontNumber("Color", static_cast<int>(color));
+  return written;
+}
