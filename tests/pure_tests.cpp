@@ -1,0 +1,176 @@
+// The rules that need no platform: each stated as a table.
+#include "frame/command_line.h"
+#include "saver/categories.h"
+#include "saver/layout.h"
+#include "settings/speeds.h"
+#include <gtest/gtest.h>
+#include <climits>
+#include <string>
+#include <vector>
+
+TEST(CommandLine, ModeIsTheFirstLetterAfterBlanksHyphensAndSlashes) {
+  struct Case { const char* arguments; SaverMode mode; uint32_t window; };
+  const Case cases[] = {
+    {"", SaverModeConfigureUnowned, 0},
+    {"   ", SaverModeConfigureUnowned, 0},
+    {"/s", SaverModeFullScreen, 0},
+    {"-S", SaverModeFullScreen, 0},
+    {" //--s", SaverModeFullScreen, 0},
+    {"/sjunk 12", SaverModeFullScreen, 0},
+    {"/c", SaverModeConfigure, 0},
+    {"/C:1234", SaverModeConfigure, 0},
+    {"/cjunk", SaverModeConfigure, 0},
+    {"/p 123", SaverModePreview, 123},
+    {"/P:123", SaverModePreview, 123},
+    {"-p   4294967295 ", SaverModePreview, 4294967295u},
+    {"/p", SaverModeInvalid, 0},
+    {"/p 0", SaverModeInvalid, 0},
+    {"/p abc", SaverModeInvalid, 0},
+    {"/p 12x", SaverModeInvalid, 0},
+    {"/p -5", SaverModeInvalid, 0},
+    {"/p 4294967296", SaverModeInvalid, 0},
+    {"/p 99999999999999999999999", SaverModeInvalid, 0},
+    {"/a 77", SaverModePassword, 77},
+    {"/a", SaverModePassword, 0},
+    {"/ajunk", SaverModePassword, 0},
+    {"/x", SaverModeInvalid, 0},
+    {"1234", SaverModeInvalid, 0},
+  };
+  for (const Case& c : cases) {
+    SaverArguments parsed = ParseSaverArguments(c.arguments);
+    EXPECT_EQ(parsed.mode, c.mode) << '"' << c.arguments << '"';
+    EXPECT_EQ(parsed.window, c.window) << '"' << c.arguments << '"';
+  }
+}
+
+TEST(CommandLine, ProgramNameIsSkippedQuotedOrNot) {
+  EXPECT_STREQ(SkipProgramName("Verbolux.SCR /s"), "/s");
+  EXPECT_STREQ(SkipProgramName("\"C:\\Program Files\\Verbolux\\Verbolux.SCR\"  /p 5"), "/p 5");
+  EXPECT_STREQ(SkipProgramName("\"C:\\unterminated /s"), "");
+  EXPECT_STREQ(SkipProgramName("Verbolux.SCR"), "");
+}
+
+TEST(Rate, IntervalWalksTheSpeedNamesIgnoringCase) {
+  struct Case { const char* rate; unsigned interval; };
+  const Case cases[] = {
+    {"very fast", 2000}, {"VERY FAST", 2000}, {"Very Fast", 2000}, {"Fast", 6000},
+    {"Medium", 10000}, {"medium", 10000}, {"Slow", 14000}, {"Very Slow", 18000},
+    {"Quick", 22000}, {"", 22000}, {"Fast ", 22000}, {"Fas", 22000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IntervalForRate(c.rate), c.interval) << c.rate;
+}
+
+// Builds a key list as the profile calls return it: names ended by zero bytes, an empty name last.
+static std::string Keys(std::vector<std::string> names) {
+  std::string list;
+  for (const std::string& name : names) list += name + '\0';
+  return list + '\0';
+}
+
+TEST(NextCategory, StepsToTheKeyAfterTheCurrentOneAndWrapsWithABlackTitle) {
+  struct Case { std::vector<std::string> keys; const char* current; const char* name; const char* title; };
+  const Case cases[] = {
+    {{"A", "B", "C"}, "A", "B", "B"},
+    {{"A", "B", "C"}, "b", "C", "C"},           // letter case ignored
+    {{"A", "B", "C"}, "C", "A", ""},            // the last wraps to the first, black in between
+    {{"A", "B", "C"}, "Gone", "A", ""},         // removed while running
+    {{"A"}, "A", "A", ""},
+    {{}, "A", "", ""},
+    {{}, "", "", ""},
+    {{"A", "B"}, "", "A", ""},
+    {{"Life", "Li"}, "Li", "Life", ""},         // whole names, not prefixes
+  };
+  for (const Case& c : cases) {
+    std::string keys = Keys(c.keys);
+    CategoryStep step = NextCategory(keys.c_str(), c.current);
+    EXPECT_STREQ(step.name, c.name) << c.current;
+    EXPECT_STREQ(step.title, c.title) << c.current;
+  }
+}
+
+TEST(CategoryPath, OnlyPlainNamesThatFitMakeAPath) {
+  const std::string directory = "C:\\Savers\\";
+  struct Case { std::string name; bool built; };
+  const Case cases[] = {
+    {"Wisdom", true}, {"", true}, {"Two words", true}, {"a.b", true},
+    {"..\\Windows\\win", false}, {"sub\\name", false}, {"sub/name", false}, {"C:name", false},
+    {".", false}, {"..", false}, {std::string(255, 'x'), false}, {std::string(300, 'x'), false},
+    {std::string(259 - directory.size() - 4, 'x'), true},   // exactly 259 characters
+    {std::string(260 - directory.size() - 4, 'x'), false},  // one too many
+  };
+  for (const Case& c : cases) {
+    char path[PathSize] = "stale";
+    EXPECT_EQ(BuildCategoryPath(path, directory.c_str(), c.name.c_str()), c.built) << c.name;
+    EXPECT_EQ(std::string(path), c.built ? directory + c.name + ".qdt" : "") << c.name;
+  }
+}
+
+TEST(CategoryPath, NameIsTheBaseNameWithoutExtension) {
+  struct Case { const char* path; const char* name; };
+  const Case cases[] = {
+    {"C:\\Savers\\Wisdom.qdt", "Wisdom"}, {"C:\\Savers\\.qdt", ""}, {"C:\\a.b\\Life.qdt", "Life"},
+    {"C:\\Savers\\a.b.qdt", "a.b"}, {"Wisdom", "Wisdom"}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    char name[CategoryNameSize];
+    CategoryNameFromPath(c.path, name);
+    EXPECT_STREQ(name, c.name) << c.path;
+  }
+  std::string longPath = "C:\\" + std::string(400, 'n') + ".qdt";
+  char name[CategoryNameSize];
+  CategoryNameFromPath(longPath.c_str(), name);
+  EXPECT_EQ(std::string(name), std::string(255, 'n'));
+}
+
+TEST(Split, LineSplitsAtBarsAsStrtokDoes) {
+  struct Case { const char* line; const char* quotation; const char* attribution; };
+  const Case cases[] = {
+    {"Fortune favours the bold.|Terence", "Fortune favours the bold.", "Terence"},
+    {"No attribution here\n", "No attribution here\n", nullptr},
+    {"|Anonymous", "Anonymous", nullptr},
+    {"A||B", "A", "B"},
+    {"A|B|C", "A", "B"},
+    {"", nullptr, nullptr},
+    {"|||", nullptr, nullptr},
+    {"Q|Author\n", "Q", "Author"},
+    {"Q|Author\r\n", "Q", "Author"},
+    {"Q|Author\r\r\n", "Q", "Author\r"},   // only two line-end characters are cut
+    {"Q|\n", "Q", ""},
+    {"Wisdom", "Wisdom", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.line;
+    char* quotation;
+    char* attribution;
+    SplitQuotation(text.data(), &quotation, &attribution);
+    if (c.quotation) EXPECT_STREQ(quotation, c.quotation) << c.line; else EXPECT_EQ(quotation, nullptr) << c.line;
+    if (c.attribution) EXPECT_STREQ(attribution, c.attribution) << c.line; else EXPECT_EQ(attribution, nullptr) << c.line;
+  }
+}
+
+TEST(FontHeights, ScaleFromTheFullScreenHeightTruncatingTowardZero) {
+  struct Case { int setting, client, full, quotation, author; };
+  const Case cases[] = {
+    {-30, 768, 740, -31, -10},
+    {-30, 100, 740, -4, -1},
+    {10, 768, 740, 10, 3},
+    {10, 100, 740, 1, 0},
+    {0, 768, 740, 0, 0},
+    {-30, 768, 0, -30, -10},                                  // no full-screen height: unscaled
+    {INT_MIN, 768, 740, INT_MIN, INT_MIN / 3},                // would overflow 32 bits
+    {INT_MAX, 768, 740, INT_MAX, INT_MAX / 3},
+    {INT_MIN, 100, 740, static_cast<int>(100LL * INT_MIN / 740), static_cast<int>(100LL * INT_MIN / 740) / 3},
+    {INT_MIN, 768, -1, INT_MAX, INT_MAX / 3},
+  };
+  for (const Case& c : cases) {
+    int quotation = QuotationFontHeight(c.setting, c.client, c.full);
+    EXPECT_EQ(quotation, c.quotation) << c.setting << " " << c.client << " " << c.full;
+    EXPECT_EQ(AuthorFontHeight(quotation), c.author) << c.setting;
+  }
+}
+
+TEST(TextRectangle, MarginIsATwentiethOfEachSide) {
+  struct Case { int size, margin; };
+  const Case cases[] = {{1024, 51}, {768, 38}, {1920, 96}, {1080, 54}, {19, 0}, {20, 1}, {0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(TextMargin(c.size), c.margin) << c.size;
+}

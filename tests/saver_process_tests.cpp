@@ -1,0 +1,162 @@
+// The real Verbolux.SCR started as a process of its own, stepped and watched from here.
+#include "saver/render.h"
+#include "support.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const char SaverClass[] = "WindowsScreenSaverClass";
+
+struct SaverProcess {
+  PROCESS_INFORMATION process = {};
+  bool started = false;
+
+  SaverProcess(const std::string& module, const std::string& arguments) {
+    std::string commandLine = "\"" + module + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    started = CreateProcessA(module.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process) != 0;
+  }
+  ~SaverProcess() {
+    if (!started) return;
+    if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  // Waits for the process to end, pumping this thread's messages; -1 when it does not.
+  int ExitCode(DWORD timeoutMs = 10000) {
+    bool ended = PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
+    DWORD code = 0;
+    if (!ended || !GetExitCodeProcess(process.hProcess, &code)) return -1;
+    return static_cast<int>(code);
+  }
+  HWND TopLevelWindow() const {
+    Search search = {process.dwProcessId, nullptr};
+    EnumWindows(FindSaverWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+ private:
+  struct Search { DWORD processId; HWND found; };
+  static BOOL CALLBACK FindSaverWindow(HWND window, LPARAM context) {
+    Search* search = reinterpret_cast<Search*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (owner != search->processId || strcmp(name, SaverClass) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+  }
+};
+
+// What this process draws for each line with the same settings, on a window of the
+// saver's size: the saver's frames must be exactly these.
+std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
+  ReleaseFonts();
+  HWND window = CreatePlainWindow(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  std::vector<Picture> frames;
+  for (const std::string& line : lines) {
+    std::string text = line;
+    DrawQuotation(window, text.data());
+    // Read from the window itself: what reaches the screen may lag behind it.
+    frames.push_back(CaptureWindow(window));
+  }
+  DestroyWindow(window);
+  ReleaseFonts();
+  PumpMessages();
+  return frames;
+}
+
+// The screen shows the frame within a few seconds; on failure the last picture is kept for a look.
+::testing::AssertionResult ScreenShows(const Picture& expected, const std::string& what) {
+  Picture shown;
+  bool same = PumpUntil([&] { return (shown = CaptureScreen()) == expected; }, 5000);
+  if (same) return ::testing::AssertionSuccess();
+  static int failures;
+  std::string name = TestProgramDirectory() + "failed-frame-" + std::to_string(++failures);
+  SavePicture(shown, name + "-shown.bmp");
+  SavePicture(expected, name + "-expected.bmp");
+  return ::testing::AssertionFailure() << "the screen does not show " << what;
+}
+
+const char Settings[] =
+    "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nAlpha=Yes\r\nBeta=Yes\r\nGamma=Yes\r\n"
+    "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n";
+
+TEST(SaverProcess, ShowsEveryCategoryInTurnAndClosesOnAKey) {
+  ModuleFolder folder;
+  folder.WriteCategory("Alpha", "Alpha one|First\r\nAlpha two|Second\r\n");
+  folder.WriteCategory("Beta", "Beta only|Third\r\n");
+  folder.WriteCategory("Gamma", "Gamma only|Fourth\r\n");
+  SettingsFile settings(Settings);
+  std::vector<std::string> expected = {"Alpha one|First", "Alpha two|Second", "Beta", "Beta only|Third", "Gamma",
+                                       "Gamma only|Fourth", "", "Alpha one|First"};
+  std::vector<Picture> frames = ReferenceFrames(expected);
+
+  SaverProcess saver(folder.ModulePath(), "/s");
+  ASSERT_TRUE(saver.started);
+  HWND window = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; }));
+  ASSERT_TRUE(ScreenShows(frames[0], "the first line"));
+  for (size_t step = 1; step < expected.size(); ++step) {
+    DWORD_PTR result;
+    ASSERT_TRUE(SendMessageTimeoutA(window, WM_TIMER, 0, 0, SMTO_NORMAL, 2000, &result));
+    ASSERT_TRUE(ScreenShows(frames[step], "step " + std::to_string(step) + " '" + expected[step] + "'"));
+  }
+
+  // A second saver leaves the first in charge.
+  SaverProcess second(folder.ModulePath(), "/s");
+  EXPECT_EQ(second.ExitCode(), 0);
+  EXPECT_EQ(saver.TopLevelWindow(), window);
+
+  PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(saver.ExitCode(), 0);
+}
+
+TEST(SaverProcess, PreviewIsAChildOfTheGivenWindowThatIgnoresInputAndEndsWithIt) {
+  ModuleFolder folder;
+  folder.WriteCategory("Alpha", "Alpha one|First\r\n");
+  SettingsFile settings(Settings);
+  for (const char* form : {"/p %u", "/p:%u", "-P %u"}) {
+    HWND parent = CreatePlainWindow(10, 10, 152, 112);
+    char arguments[64];
+    snprintf(arguments, sizeof arguments, form, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(parent)));
+    SaverProcess preview(folder.ModulePath(), arguments);
+    ASSERT_TRUE(preview.started);
+    HWND child = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (child = FindWindowExA(parent, nullptr, SaverClass, nullptr)) != nullptr; }))
+        << arguments;
+    RECT client;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 152);
+    EXPECT_EQ(client.bottom, 112);
+    PostMessageA(child, WM_KEYDOWN, VK_SPACE, 0);  // a preview never closes on input
+    EXPECT_EQ(preview.ExitCode(500), -1) << arguments;
+    DestroyWindow(parent);  // what the system's dialog does when it closes
+    EXPECT_EQ(preview.ExitCode(), 0) << arguments;
+  }
+}
+
+TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
+  ModuleFolder folder;
+  SettingsFile settings(Settings);
+  struct Case { const char* arguments; bool succeeds; };
+  const Case cases[] = {
+    {"/p", false}, {"/p 0", false}, {"/p 123456", false}, {"/p junk", false}, {"/p 4294967296", false},
+    {"/p 99999999999999999999", false}, {"/x", false}, {"/a", true}, {"/a 12345", true}, {"-ajunk", true},
+  };
+  for (const Case& c : cases) {
+    SaverProcess saver(folder.ModulePath(), c.arguments);
+    ASSERT_TRUE(saver.started);
+    int code = saver.ExitCode();
+    EXPECT_NE(code, -1) << c.arguments;
+    EXPECT_EQ(code == 0, c.succeeds) << c.arguments << " ended with " << code;
+    EXPECT_EQ(FindWindowA(SaverClass, nullptr), nullptr) << c.arguments;
+  }
+}
+
+}  // namespace

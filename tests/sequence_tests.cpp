@@ -1,0 +1,105 @@
+// The sequencer stepped directly, over category files written by each test.
+#include "saver/sequence.h"
+#include "support.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the next ticks show: a line or a title, or "(nothing)" when nothing can be drawn.
+std::vector<std::string> Ticks(int count) {
+  std::vector<std::string> shown;
+  for (int i = 0; i < count; ++i) {
+    char line[CategoryNameSize];
+    shown.push_back(AdvanceSequence(line) ? std::string(line) : "(nothing)");
+  }
+  return shown;
+}
+
+class Sequence : public testing::Test {
+ protected:
+  void TearDown() override { EndSequence(); }
+  ModuleFolder folder;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Sequence, CategoriesFollowInSettingsOrderWithTitlesBetweenAndABlackIntervalBeforeTheFirstAgain) {
+  folder.WriteCategory("A", "a1|X\r\na2|Y\r\n");
+  folder.WriteCategory("B", "b1\r\n");
+  folder.WriteCategory("C", "c1\n");
+  SettingsFile settings("[Settings]\r\nA=Yes\r\nB=Yes\r\nC=No\r\n");
+  EXPECT_EQ(Ticks(9), (Lines{"a1|X\n", "a2|Y\n", "B", "b1\n", "C", "c1\n", "", "a1|X\n", "a2|Y\n"}));
+}
+
+TEST_F(Sequence, CategoryRemovedWhileRunningContinuesWithTheFirstAfterABlackInterval) {
+  folder.WriteCategory("A", "a1\n");
+  folder.WriteCategory("B", "b1\n");
+  folder.WriteCategory("C", "c1\n");
+  SettingsFile settings("[Settings]\r\nA=Yes\r\nB=Yes\r\n");
+  EXPECT_EQ(Ticks(3), (Lines{"a1\n", "B", "b1\n"}));
+  settings.Replace("[Settings]\r\nC=Yes\r\nA=Yes\r\n");
+  EXPECT_EQ(Ticks(4), (Lines{"", "c1\n", "A", "a1\n"}));
+}
+
+TEST_F(Sequence, MissingFileKeepsItsTitleForTheRestOfTheRun) {
+  folder.WriteCategory("A", "a1\n");
+  folder.WriteCategory("C", "c1\n");
+  SettingsFile settings("[Settings]\r\nA=Yes\r\nMissing=Yes\r\nC=Yes\r\n");
+  EXPECT_EQ(Ticks(5), (Lines{"a1\n", "Missing", "(nothing)", "(nothing)", "(nothing)"}));
+}
+
+TEST_F(Sequence, FileThatAppearsLaterIsShownFromItsFirstLine) {
+  SettingsFile settings("[Settings]\r\nLate=Yes\r\n");
+  EXPECT_EQ(Ticks(2), (Lines{"(nothing)", "(nothing)"}));
+  folder.WriteCategory("Late", "first\n");
+  EXPECT_EQ(Ticks(2), (Lines{"first\n", ""}));
+}
+
+TEST_F(Sequence, NothingSelectedOrNoSettingsFileShowsNothing) {
+  folder.WriteCategory("A", "a1\n");
+  SettingsFile settings(nullptr);
+  EXPECT_EQ(Ticks(3), (Lines{"(nothing)", "(nothing)", "(nothing)"}));
+}
+
+TEST_F(Sequence, TextModeReadingOfLines) {
+  std::string sixHundred(600, 'x');
+  folder.WriteCategory("A", "\n" + sixHundred + "\r\nlone\rcr\r\ncrlf\r\nbefore\x1A" "after\r\n");
+  SettingsFile settings("[Settings]\r\nA=Yes\r\n");
+  // An empty line is a black interval; a long line comes in pieces of 255 characters;
+  // CR LF arrives as LF, a lone CR stays; 0x1A ends the file.
+  EXPECT_EQ(Ticks(8), (Lines{"\n", std::string(255, 'x'), std::string(255, 'x'), std::string(90, 'x') + "\n",
+                             "lone\rcr\n", "crlf\n", "before", ""}));
+}
+
+TEST_F(Sequence, KeysThatAreNotPlainNamesAreNeverOpened) {
+  // A category file one folder up must stay out of reach of the settings.
+  std::string parent = folder.Directory().substr(0, folder.Directory().find_last_of('\\', folder.Directory().size() - 2) + 1);
+  ASSERT_TRUE(WriteFileBytes(parent + "Outside.qdt", "outside\n"));
+  folder.WriteCategory("A", "a1\n");
+  const char* keys[] = {"..\\Outside", "../Outside", "C:Outside", ".", "..", "sub\\A"};
+  for (const char* key : keys) {
+    std::string contents = std::string("[Settings]\r\n") + key + "=Yes\r\n";
+    SettingsFile settings(contents.c_str());
+    EXPECT_EQ(Ticks(2), (Lines{"(nothing)", "(nothing)"})) << key;
+    EndSequence();
+    // After a good category, the bad one is a missing file: its title, then nothing.
+    contents = std::string("[Settings]\r\nA=Yes\r\n") + key + "=Yes\r\n";
+    settings.Replace(contents.c_str());
+    EXPECT_EQ(Ticks(4), (Lines{"a1\n", key, "(nothing)", "(nothing)"})) << key;
+    EndSequence();
+  }
+  DeleteFileA((parent + "Outside.qdt").c_str());
+}
+
+TEST_F(Sequence, PathLongerThanTheBufferIsAMissingFileNotATruncatedOne) {
+  size_t room = PathSize - 1 - folder.Directory().size() - 4;  // characters left for a name
+  std::string tooLong(room + 1, 'f');
+  // Cut to the buffer, the long name's path would name this file.
+  folder.WriteFile(tooLong + ".qd", "truncated\n");
+  folder.WriteCategory("A", "a1\n");
+  std::string contents = "[Settings]\r\nA=Yes\r\n" + tooLong + "=Yes\r\n";
+  SettingsFile settings(contents.c_str());
+  EXPECT_EQ(Ticks(3), (Lines{"a1\n", tooLong, "(nothing)"}));
+}
+
+}  // namespace
