@@ -1,12 +1,20 @@
 #include "about.h"
 #include "resources/resource.h"
 
-BOOL CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message != WM_COMMAND) return FALSE;  // WM_INITDIALOG too: the platform gives no control the focus
-  switch (LOWORD(wParam)) {
+static void EndOnCommand(HWND dialog, WORD command) {
+  switch (command) {
     case IDOK:     EndDialog(dialog, DIALOG_RESULT_OK); break;
-    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;  // Escape, and the close box through the dialog manager
     default:       break;
   }
-  return TRUE;
+}
+
+BOOL CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_COMMAND:
+      EndOnCommand(dialog, LOWORD(wParam));
+      return TRUE;
+    default:
+      return FALSE;  // WM_INITDIALOG too: the platform gives no control the focus
+  }
 }

@@ -1,6 +1,7 @@
 #include "screensaver.h"
 #include "command_line.h"
 #include "resources/resource.h"
+#include <commctrl.h>
 
 HINSTANCE SaverInstance;
 
@@ -159,7 +160,16 @@ static int RunPreview(HINSTANCE instance, HWND parent) {
   return RunMessageLoop();
 }
 
+// The manifest asks for the version 6 common controls, which draw the dialogs in the
+// system's visual style; they are registered before the first dialog is made. Should
+// that fail, the dialogs still open with the system's plain controls.
+static void InitialiseCommonControls() {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
 static int RunConfiguration(HINSTANCE instance, HWND owner) {
+  InitialiseCommonControls();
   if (!RegisterDialogClasses(instance)) return 0;
   return static_cast<int>(DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIGURE), owner,
                                           ScreenSaverConfigureDialog, 0));

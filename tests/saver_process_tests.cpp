@@ -7,51 +7,6 @@ namespace {
 
 const char SaverClass[] = "WindowsScreenSaverClass";
 
-struct SaverProcess {
-  PROCESS_INFORMATION process = {};
-  bool started = false;
-
-  SaverProcess(const std::string& module, const std::string& arguments) {
-    std::string commandLine = "\"" + module + "\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    started = CreateProcessA(module.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &process) != 0;
-  }
-  ~SaverProcess() {
-    if (!started) return;
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  // Waits for the process to end, pumping this thread's messages; -1 when it does not.
-  int ExitCode(DWORD timeoutMs = 10000) {
-    bool ended = PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
-    DWORD code = 0;
-    if (!ended || !GetExitCodeProcess(process.hProcess, &code)) return -1;
-    return static_cast<int>(code);
-  }
-  HWND TopLevelWindow() const {
-    Search search = {process.dwProcessId, nullptr};
-    EnumWindows(FindSaverWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
- private:
-  struct Search { DWORD processId; HWND found; };
-  static BOOL CALLBACK FindSaverWindow(HWND window, LPARAM context) {
-    Search* search = reinterpret_cast<Search*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (owner != search->processId || strcmp(name, SaverClass) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-  }
-};
-
 // What this process draws for each line with the same settings, on a window of the
 // saver's size: the saver's frames must be exactly these.
 std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
@@ -98,7 +53,7 @@ TEST(SaverProcess, ShowsEveryCategoryInTurnAndClosesOnAKey) {
   std::vector<Picture> frames = ReferenceFrames(expected);
 
   SaverProcess saver(folder.ModulePath(), "/s");
-  ASSERT_TRUE(saver.started);
+  ASSERT_TRUE(saver.Started());
   HWND window = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; }));
   ASSERT_TRUE(ScreenShows(frames[0], "the first line"));
@@ -126,7 +81,7 @@ TEST(SaverProcess, PreviewIsAChildOfTheGivenWindowThatIgnoresInputAndEndsWithIt)
     char arguments[64];
     snprintf(arguments, sizeof arguments, form, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(parent)));
     SaverProcess preview(folder.ModulePath(), arguments);
-    ASSERT_TRUE(preview.started);
+    ASSERT_TRUE(preview.Started());
     HWND child = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (child = FindWindowExA(parent, nullptr, SaverClass, nullptr)) != nullptr; }))
         << arguments;
@@ -151,7 +106,7 @@ TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
   };
   for (const Case& c : cases) {
     SaverProcess saver(folder.ModulePath(), c.arguments);
-    ASSERT_TRUE(saver.started);
+    ASSERT_TRUE(saver.Started());
     int code = saver.ExitCode();
     EXPECT_NE(code, -1) << c.arguments;
     EXPECT_EQ(code == 0, c.succeeds) << c.arguments << " ended with " << code;
