@@ -20,15 +20,17 @@ bool BuildCategoryPath(char (&path)[PathSize], const char* directory, const char
   return true;
 }
 
-void CategoryNameFromPath(const char* path, char (&name)[CategoryNameSize]) {
+bool CategoryNameFromPath(const char* path, char (&name)[CategoryNameSize]) {
   const char* base = path;
   for (const char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
   const char* dot = strrchr(base, '.');
   size_t length = dot ? static_cast<size_t>(dot - base) : strlen(base);
-  if (length >= sizeof name) length = sizeof name - 1;
+  bool fits = length < sizeof name;
+  if (!fits) length = sizeof name - 1;
   memcpy(name, base, length);
   name[length] = '\0';
+  return fits;
 }
 
 CategoryStep NextCategory(const char* keys, const char* current) {

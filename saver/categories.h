@@ -14,8 +14,9 @@ bool IsPlainCategoryName(const char* name);
 // path empty, when the name is not plain or the path would not fit.
 bool BuildCategoryPath(char (&path)[PathSize], const char* directory, const char* name);
 
-// The base name of a path: no directory, no extension; cut to the buffer.
-void CategoryNameFromPath(const char* path, char (&name)[CategoryNameSize]);
+// The base name of a path: no directory, no extension. Returns false when the name
+// is longer than 255 characters and had to be cut to the buffer.
+bool CategoryNameFromPath(const char* path, char (&name)[CategoryNameSize]);
 
 // The next category after current in a key list (names ended by zero bytes, the list by
 // an empty name). name is what to open; title is what to show for one interval: the

@@ -1,7 +1,6 @@
 #include "settings.h"
 #include <stdio.h>
 
-static const char SettingsFile[] = "Dictara.INI";
 static const char MiscSection[] = "Misc";
 static const char SelectionSection[] = "Settings";
 static const char FontSection[] = "Font";
@@ -9,22 +8,22 @@ static const int FontDefault = 10;
 static const int ColorDefault = 0x00FF00;
 
 void ReadRate(const char* defaultRate, char* rate, DWORD size) {
-  GetPrivateProfileStringA(MiscSection, "Rate", defaultRate, rate, size, SettingsFile);
+  GetPrivateProfileStringA(MiscSection, "Rate", defaultRate, rate, size, SettingsFileName);
 }
 
 void ReadSelectedCategories(char (&keys)[CategoryListSize]) {
   // An empty list still ends in two zero bytes, whatever the platform leaves.
   keys[0] = keys[1] = '\0';
-  GetPrivateProfileStringA(SelectionSection, nullptr, "", keys, CategoryListSize, SettingsFile);
+  GetPrivateProfileStringA(SelectionSection, nullptr, "", keys, CategoryListSize, SettingsFileName);
 }
 
 static int ReadFontNumber(const char* key, int defaultValue) {
-  return static_cast<int>(GetPrivateProfileIntA(FontSection, key, defaultValue, SettingsFile));
+  return static_cast<int>(GetPrivateProfileIntA(FontSection, key, defaultValue, SettingsFileName));
 }
 
 COLORREF ReadFontSettings(LOGFONTA* font) {
   GetPrivateProfileStringA(FontSection, "FaceName", "Arial", font->lfFaceName, sizeof font->lfFaceName,
-                           SettingsFile);
+                           SettingsFileName);
   font->lfHeight = ReadFontNumber("Size", FontDefault);
   font->lfWeight = ReadFontNumber("Weight", FontDefault);
   font->lfItalic = static_cast<BYTE>(ReadFontNumber("Italic", FontDefault));
@@ -34,26 +33,26 @@ COLORREF ReadFontSettings(LOGFONTA* font) {
 }
 
 BOOL WriteRate(const char* rate) {
-  return WritePrivateProfileStringA(MiscSection, "Rate", rate, SettingsFile);
+  return WritePrivateProfileStringA(MiscSection, "Rate", rate, SettingsFileName);
 }
 
 BOOL ClearSelectedCategories() {
-  return WritePrivateProfileStringA(SelectionSection, nullptr, nullptr, SettingsFile);
+  return WritePrivateProfileStringA(SelectionSection, nullptr, nullptr, SettingsFileName);
 }
 
 BOOL AddSelectedCategory(const char* name) {
-  return WritePrivateProfileStringA(SelectionSection, name, "Yes", SettingsFile);
+  return WritePrivateProfileStringA(SelectionSection, name, "Yes", SettingsFileName);
 }
 
 static BOOL WriteFontNumber(const char* key, int value) {
   char text[16];
   snprintf(text, sizeof text, "%d", value);
-  return WritePrivateProfileStringA(FontSection, key, text, SettingsFile);
+  return WritePrivateProfileStringA(FontSection, key, text, SettingsFileName);
 }
 
 BOOL WriteFontSettings(const LOGFONTA* font, COLORREF color) {
   // Every write is tried, in the file's order, even after one fails.
-  BOOL written = WritePrivateProfileStringA(FontSection, "FaceName", font->lfFaceName, SettingsFile);
+  BOOL written = WritePrivateProfileStringA(FontSection, "FaceName", font->lfFaceName, SettingsFileName);
   written &= WriteFontNumber("Size", font->lfHeight);
   written &= WriteFontNumber("Weight", font->lfWeight);
   written &= WriteFontNumber("Italic", font->lfItalic);

@@ -3,6 +3,9 @@
 #pragma once
 #include <windows.h>
 
+// No directory: the platform keeps the file in the Windows directory.
+const char SettingsFileName[] = "Dictara.INI";
+
 const DWORD SaverRateSize = 64;
 const DWORD DialogRateSize = 128;
 const DWORD CategoryListSize = 8192;

@@ -106,20 +106,19 @@ TEST(CategoryPath, OnlyPlainNamesThatFitMakeAPath) {
 }
 
 TEST(CategoryPath, NameIsTheBaseNameWithoutExtension) {
-  struct Case { const char* path; const char* name; };
+  struct Case { std::string path; std::string name; bool fits; };
   const Case cases[] = {
-    {"C:\\Savers\\Wisdom.qdt", "Wisdom"}, {"C:\\Savers\\.qdt", ""}, {"C:\\a.b\\Life.qdt", "Life"},
-    {"C:\\Savers\\a.b.qdt", "a.b"}, {"Wisdom", "Wisdom"}, {"", ""},
+    {"C:\\Savers\\Wisdom.qdt", "Wisdom", true}, {"C:\\Savers\\.qdt", "", true}, {"C:\\a.b\\Life.qdt", "Life", true},
+    {"C:\\Savers\\a.b.qdt", "a.b", true}, {"Wisdom", "Wisdom", true}, {"", "", true},
+    {"C:\\" + std::string(255, 'n') + ".qdt", std::string(255, 'n'), true},
+    {"C:\\" + std::string(256, 'n') + ".qdt", std::string(255, 'n'), false},
+    {"C:\\" + std::string(400, 'n') + ".qdt", std::string(255, 'n'), false},
   };
   for (const Case& c : cases) {
     char name[CategoryNameSize];
-    CategoryNameFromPath(c.path, name);
-    EXPECT_STREQ(name, c.name) << c.path;
+    EXPECT_EQ(CategoryNameFromPath(c.path.c_str(), name), c.fits) << c.path;
+    EXPECT_EQ(std::string(name), c.name) << c.path;
   }
-  std::string longPath = "C:\\" + std::string(400, 'n') + ".qdt";
-  char name[CategoryNameSize];
-  CategoryNameFromPath(longPath.c_str(), name);
-  EXPECT_EQ(std::string(name), std::string(255, 'n'));
 }
 
 TEST(Split, LineSplitsAtBarsAsStrtokDoes) {

@@ -1,4 +1,5 @@
 // The real Verbolux.SCR started as a process of its own, stepped and watched from here.
+#include "resources/resource.h"
 #include "saver/render.h"
 #include "support.h"
 #include <gtest/gtest.h>
@@ -112,6 +113,72 @@ TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
     EXPECT_EQ(code == 0, c.succeeds) << c.arguments << " ended with " << code;
     EXPECT_EQ(FindWindowA(SaverClass, nullptr), nullptr) << c.arguments;
   }
+}
+
+// Across processes Wine hands list and combo box texts back correctly only to the wide messages.
+std::vector<std::string> ItemTexts(HWND control, UINT countMessage, UINT lengthMessage, UINT textMessage) {
+  std::vector<std::string> texts;
+  LRESULT count = SendMessageW(control, countMessage, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t text[256] = L"";
+    if (SendMessageW(control, lengthMessage, i, 0) < 256) SendMessageW(control, textMessage, i, reinterpret_cast<LPARAM>(text));
+    char narrow[256] = "";
+    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    texts.push_back(narrow);
+  }
+  return texts;
+}
+
+TEST(SaverProcess, CategoriesAndSpeedChosenInTheConfigurationAreWhatTheSaverThenShows) {
+  ModuleFolder folder;
+  folder.WriteCategory("Alpha", "Alpha one|First\r\nAlpha two|Second\r\n");
+  folder.WriteCategory("Beta", "Beta only|Third\r\n");
+  folder.WriteCategory("Gamma", "Gamma only|Fourth\r\n");
+  SettingsFile settings(
+      "[Misc]\r\nRate=Fast\r\n[Settings]\r\nBeta=Yes\r\n"
+      "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n");
+
+  SaverProcess configuration(folder.ModulePath(), "/c");
+  ASSERT_TRUE(configuration.Started());
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (dialog = configuration.TopLevelWindow("#32770")) != nullptr; }));
+  char caption[64] = "";
+  GetWindowTextA(dialog, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Configure Dictara Screen Saver");
+  HWND categories = GetDlgItem(dialog, IDC_CATEGORIES);
+  HWND speeds = GetDlgItem(dialog, IDC_SPEEDS);
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(ItemTexts(categories, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT), (Texts{"Alpha", "Beta", "Gamma"}));
+  Texts speedNames = ItemTexts(speeds, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+  ASSERT_EQ(speedNames, (Texts{"Very Fast", "Fast", "Medium", "Slow", "Very Slow"}));
+  EXPECT_EQ(SendMessageW(speeds, CB_GETCURSEL, 0, 0), 1);  // the stored "Fast"
+  EXPECT_GT(SendMessageW(categories, LB_GETSEL, 1, 0), 0);  // and the stored "Beta"
+
+  // Gamma and Alpha in place of Beta, "Very Slow" in place of "Fast", then OK.
+  SendMessageW(categories, LB_SETSEL, FALSE, 1);
+  SendMessageW(categories, LB_SETSEL, TRUE, 2);
+  SendMessageW(categories, LB_SETSEL, TRUE, 0);
+  SendMessageW(speeds, CB_SETCURSEL, 4, 0);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  EXPECT_EQ(configuration.ExitCode(), DIALOG_RESULT_OK);
+  EXPECT_EQ(settings.Section("Misc"), Texts{"Rate=Very Slow"});
+  EXPECT_EQ(settings.Section("Settings"), (Texts{"Alpha=Yes", "Gamma=Yes"}));
+
+  std::vector<std::string> expected = {"Alpha one|First", "Alpha two|Second", "Gamma", "Gamma only|Fourth", "",
+                                       "Alpha one|First"};
+  std::vector<Picture> frames = ReferenceFrames(expected);
+  SaverProcess saver(folder.ModulePath(), "/s");
+  ASSERT_TRUE(saver.Started());
+  HWND window = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; }));
+  ASSERT_TRUE(ScreenShows(frames[0], "the first line"));
+  for (size_t step = 1; step < expected.size(); ++step) {
+    DWORD_PTR result;
+    ASSERT_TRUE(SendMessageTimeoutA(window, WM_TIMER, 0, 0, SMTO_NORMAL, 2000, &result));
+    ASSERT_TRUE(ScreenShows(frames[step], "step " + std::to_string(step) + " '" + expected[step] + "'"));
+  }
+  PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(saver.ExitCode(), 0);
 }
 
 }  // namespace

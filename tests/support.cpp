@@ -117,6 +117,25 @@ void SettingsFile::Replace(const char* contents) const {
 
 std::string SettingsFile::Read() const { return ReadFileBytes(Path()); }
 
+std::vector<std::string> SettingsFile::Section(const std::string& name) const {
+  std::string file = Read();
+  std::vector<std::string> lines;
+  bool inside = false;
+  for (size_t start = 0; start < file.size();) {
+    size_t end = file.find('\n', start);
+    if (end == std::string::npos) end = file.size();
+    std::string line = file.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    if (!line.empty() && line[0] == '[') {
+      inside = line == "[" + name + "]";
+    } else if (inside && !line.empty()) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
 static bool QuitMessageSeen;
 
 bool TakeQuitMessage() {
@@ -262,7 +281,7 @@ BOOL CALLBACK FindProcessWindow(HWND window, LPARAM context) {
   GetWindowThreadProcessId(window, &owner);
   char name[64] = "";
   GetClassNameA(window, name, sizeof name);
-  if (owner != search->processId || strcmp(name, search->className) != 0) return TRUE;
+  if (owner != search->processId || strcmp(name, search->className) != 0 || !IsWindowVisible(window)) return TRUE;
   search->found = window;
   return FALSE;
 }

@@ -44,6 +44,9 @@ class SettingsFile {
   SettingsFile& operator=(const SettingsFile&) = delete;
   void Replace(const char* contents) const;
   std::string Read() const;
+  // The lines of one section as they stand in the file, blank lines left out; none
+  // when the section is not there.
+  std::vector<std::string> Section(const std::string& name) const;
   static std::string Path();
 
  private:
