@@ -1,0 +1,36 @@
+// What the saver would show differently from what a category's writer meant: the
+// rules of scripts/check-categories, as pure functions of a file's name and bytes.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum FindingKind {
+  FindingBadName,
+  FindingByteOrderMark,
+  FindingEndOfData,
+  FindingLongLine,
+  FindingHiddenText,
+  FindingEmptyLine,
+  FindingLoneCarriageReturn,
+  FindingNulByte,
+  FindingNotWindows1252,
+  FindingUtf8Text,
+};
+
+struct Finding {
+  int line;  // counted as the saver counts lines, from 1; 0 for the file's name
+  FindingKind kind;
+  std::string message;  // plain words, in UTF-8
+};
+
+// The findings for a category file's name (its last path component, as UTF-8 or
+// Windows-1252 bytes).
+std::vector<Finding> CheckCategoryName(std::string_view fileName);
+
+// The findings for a category file's bytes, in line order.
+std::vector<Finding> CheckCategoryText(std::string_view bytes);
+
+// Windows-1252 text as UTF-8, so that a report shows what the saver shows; the five
+// bytes the code page leaves undefined become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view text);
