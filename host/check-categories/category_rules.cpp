@@ -180,7 +180,8 @@ static std::string WhyNotPlainName(std::string_view fileName) {
            " the path would pass 259 characters and the saver cannot open it";
   if (name.find_first_of("<>\"|?*") != std::string::npos ||
       std::find_if(name.begin(), name.end(), [](char c) { return c > 0 && c < 0x20; }) != name.end())
-    return "the name holds a character that Windows does not allow in a file name (< > \" | ? * or a control character)";
+    return "the name holds a character that Windows does not allow in a file name "
+           "(< > \" | ? * or a control character)";
   if (IsDeviceName(name)) return "Windows keeps the name " + Quoted(name.substr(0, name.find('.'))) + " for a device";
   if (!IsSettingsKey(name))
     return "the settings file cannot hold the name as a key (an \"=\", a leading \";\" or \"[\", or a blank at "
@@ -273,7 +274,8 @@ static void CheckLine(std::string_view raw, bool ended, int number, std::vector<
     size_t length = translated.size() - (ended ? 1 : 0);
     std::string message = std::to_string(length) + " characters: shown in " + std::to_string(pieces) +
                           " pieces, one per interval (a piece holds 255 characters, the line end counted)";
-    if (translated.size() % PieceSize == 1 && ended) message += "; the last piece is only the line end, a black interval";
+    if (ended && translated.size() % PieceSize == 1)
+      message += "; the last piece is only the line end, a black interval";
     findings.push_back({number, FindingLongLine, message});
   }
   for (size_t at = 0; at < translated.size(); at += PieceSize)
