@@ -55,7 +55,9 @@ static void AppendUtf8(std::string& text, char32_t character) {
   }
 }
 
-std::string Windows1252ToUtf8(std::string_view text) {
+// Windows-1252 text as UTF-8, so that a report shows what the saver shows; the five
+// bytes the code page leaves undefined become U+FFFD.
+static std::string Windows1252ToUtf8(std::string_view text) {
   std::string utf8;
   for (char byte : text) {
     char32_t character = Windows1252Character(static_cast<unsigned char>(byte));

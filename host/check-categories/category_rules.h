@@ -30,7 +30,3 @@ std::vector<Finding> CheckCategoryName(std::string_view fileName);
 
 // The findings for a category file's bytes, in line order.
 std::vector<Finding> CheckCategoryText(std::string_view bytes);
-
-// Windows-1252 text as UTF-8, so that a report shows what the saver shows; the five
-// bytes the code page leaves undefined become U+FFFD.
-std::string Windows1252ToUtf8(std::string_view text);

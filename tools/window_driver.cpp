@@ -1,12 +1,15 @@
-// Drives the module's windows for scripts/screenshots, which takes the pictures:
-//   screenshot_driver preview MODULE WIDTH HEIGHT  the saver as a preview child of a window
-//                                                  of that client size at the screen's corner,
-//                                                  drawn by this process, until killed
-//   screenshot_driver about MODULE                 the About dialog from the module, until killed
-//   screenshot_driver find CAPTION                 waits for the window; prints WxH+X+Y
-//   screenshot_driver select CAPTION INDEX...      selects those items of its category list
-//   screenshot_driver press CAPTION BUTTON         presses its button of that text
-// Exit code 0 on success, 1 when the window or control is not there, 2 on bad arguments.
+// Drives windows under Wine for scripts/screenshots and the release's tests:
+//   window_driver preview MODULE WIDTH HEIGHT  the saver as a preview child of a window of
+//                                              that client size at the screen's corner,
+//                                              drawn by this process, until killed
+//   window_driver about MODULE                 the About dialog from the module, until closed
+//   window_driver find CAPTION                 waits for the window; prints WxH+X+Y
+//   window_driver select CAPTION INDEX...      selects those items of its category list
+//   window_driver press CAPTION BUTTON         presses its button of that text, once enabled
+//   window_driver keys CAPTION CLASS KEY...    posts those virtual-key codes to its control
+//                                              of that class
+// Each waits for a window or control a few seconds. Exit code 0 on success, 1 when the
+// window or control is not there, 2 on bad arguments.
 #include "config/about.h"
 #include "frame/screensaver.h"
 #include "resources/resource.h"
@@ -14,7 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const DWORD FindTimeoutMs = 10000;
+static const DWORD FindTimeoutMs = 10000;  // how long a window or control is waited for
 static const char ParentClassName[] = "VerboluxPreviewParent";
 
 static int RunMessageLoop() {
@@ -59,14 +62,46 @@ static int ShowAbout(const char* modulePath) {
   return 0;
 }
 
+static bool TimeIsUp(DWORD start) { return GetTickCount() - start > FindTimeoutMs; }
+
 static HWND WaitForWindow(const char* caption) {
   DWORD start = GetTickCount();
   HWND window;
   while (!(window = FindWindowA(nullptr, caption)) || !IsWindowVisible(window)) {
-    if (GetTickCount() - start > FindTimeoutMs) return nullptr;
+    if (TimeIsUp(start)) return nullptr;
     Sleep(50);
   }
   return window;
+}
+
+struct ControlSearch {
+  const char* className;
+  const char* text;  // null: any text
+  HWND found;
+};
+
+static BOOL CALLBACK MatchControl(HWND control, LPARAM context) {
+  ControlSearch* search = reinterpret_cast<ControlSearch*>(context);
+  char className[64] = "", text[256] = "";
+  GetClassNameA(control, className, sizeof className);
+  GetWindowTextA(control, text, sizeof text);
+  if (!IsWindowVisible(control) || strcmp(className, search->className) != 0) return TRUE;
+  if (search->text && strcmp(text, search->text) != 0) return TRUE;
+  search->found = control;
+  return FALSE;
+}
+
+// A visible control anywhere inside the window, pages of a wizard included.
+static HWND WaitForControl(const char* caption, const char* className, const char* text) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    ControlSearch search = {className, text, nullptr};
+    HWND window = FindWindowA(nullptr, caption);
+    if (window) EnumChildWindows(window, MatchControl, reinterpret_cast<LPARAM>(&search));
+    if (search.found && IsWindowEnabled(search.found)) return search.found;
+    if (TimeIsUp(start)) return nullptr;
+    Sleep(50);
+  }
 }
 
 static int PrintGeometry(const char* caption) {
@@ -77,14 +112,19 @@ static int PrintGeometry(const char* caption) {
   return 0;
 }
 
+static bool ReadNumber(const char* text, long* number) {
+  char* end;
+  *number = strtol(text, &end, 10);
+  return *text != '\0' && *end == '\0' && *number >= 0;
+}
+
 static int SelectCategories(const char* caption, char** indices, int count) {
   HWND dialog = WaitForWindow(caption);
   HWND list = dialog ? GetDlgItem(dialog, IDC_CATEGORIES) : nullptr;
   if (!list) return 1;
   for (int i = 0; i < count; ++i) {
-    char* end;
-    long index = strtol(indices[i], &end, 10);
-    if (*end != '\0' || index < 0) return 2;
+    long index;
+    if (!ReadNumber(indices[i], &index)) return 2;
     // An index past the list's end selects nothing: the list holds what the folder holds.
     SendMessageA(list, LB_SETSEL, TRUE, index);
   }
@@ -93,10 +133,21 @@ static int SelectCategories(const char* caption, char** indices, int count) {
 
 // Posted, not sent: the button may open a modal dialog that would hold a sender until it closes.
 static int PressButton(const char* caption, const char* text) {
-  HWND dialog = WaitForWindow(caption);
-  HWND button = dialog ? FindWindowExA(dialog, nullptr, "Button", text) : nullptr;
+  HWND button = WaitForControl(caption, "Button", text);
   if (!button) return 1;
   return PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
+}
+
+static int PostKeys(const char* caption, const char* className, char** keys, int count) {
+  HWND control = WaitForControl(caption, className, nullptr);
+  if (!control) return 1;
+  for (int i = 0; i < count; ++i) {
+    long key;
+    if (!ReadNumber(keys[i], &key)) return 2;
+    PostMessageA(control, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+    PostMessageA(control, WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
+  }
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -106,8 +157,9 @@ int main(int argc, char** argv) {
   if (strcmp(command, "find") == 0 && argc == 3) return PrintGeometry(argv[2]);
   if (strcmp(command, "select") == 0 && argc >= 3) return SelectCategories(argv[2], argv + 3, argc - 3);
   if (strcmp(command, "press") == 0 && argc == 4) return PressButton(argv[2], argv[3]);
-  fputs("usage: screenshot_driver preview MODULE WIDTH HEIGHT | about MODULE | find CAPTION |\n"
-        "       select CAPTION INDEX... | press CAPTION BUTTON\n",
+  if (strcmp(command, "keys") == 0 && argc >= 4) return PostKeys(argv[2], argv[3], argv + 4, argc - 4);
+  fputs("usage: window_driver preview MODULE WIDTH HEIGHT | about MODULE | find CAPTION |\n"
+        "       select CAPTION INDEX... | press CAPTION BUTTON | keys CAPTION CLASS KEY...\n",
         stderr);
   return 2;
 }
