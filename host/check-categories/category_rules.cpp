@@ -194,7 +194,7 @@ static std::string WhyNotPlainName(std::string_view fileName) {
 std::vector<Finding> CheckCategoryName(std::string_view fileName) {
   std::string why = WhyNotPlainName(fileName);
   if (why.empty()) return {};
-  return {{0, FindingBadName, why}};
+  return {{0, why}};
 }
 
 // ---- The text ----
@@ -224,14 +224,13 @@ static void CheckBytes(std::string_view line, int number, std::vector<Finding>& 
   }
   if (utf8Count > 0) {
     std::string message = "UTF-8 text: \"" + firstUtf8 + "\" is shown as " + Quoted(firstUtf8);
-    if (utf8Count > 1) message += ", and so " + std::to_string(utf8Count - 1) + " more on this line";
-    findings.push_back({number, FindingUtf8Text, message});
+    if (utf8Count > 1) message += ", and " + std::to_string(utf8Count - 1) + " more like it on this line";
+    findings.push_back({number, message});
   }
   if (!undefined.empty())
-    findings.push_back({number, FindingNotWindows1252,
-                        (undefinedCount > 1 ? "the bytes " : "the byte ") + undefined +
+    findings.push_back({number, (undefinedCount > 1 ? "the bytes " : "the byte ") + undefined +
                             (undefinedCount > 1 ? " are" : " is") + " no character in Windows-1252"});
-  if (nul) findings.push_back({number, FindingNulByte, "a NUL byte: the rest of the line is not shown"});
+  if (nul) findings.push_back({number, "a NUL byte: the rest of the line is not shown"});
 }
 
 // What one tick shows of a piece: nothing at all, or text after the second field that is lost.
@@ -244,7 +243,7 @@ static void CheckPiece(const std::string& piece, int number, bool partOfLongLine
   SplitQuotation(text, &quotation, &attribution);
   bool showsNothing = (!quotation || IsBlank(quotation)) && (!attribution || IsBlank(attribution));
   if (showsNothing && !(partOfLongLine && piece == "\n")) {
-    findings.push_back({number, FindingEmptyLine, "shows nothing: a black screen for one interval"});
+    findings.push_back({number, "shows nothing: a black screen for one interval"});
     return;
   }
   if (!attribution) return;
@@ -254,8 +253,8 @@ static void CheckPiece(const std::string& piece, int number, bool partOfLongLine
   size_t start = rest.find_first_not_of("|\r\n");
   size_t last = rest.find_last_not_of("|\r\n");
   if (start == std::string_view::npos) return;
-  findings.push_back({number, FindingHiddenText,
-                      "more than one \"|\": " + Quoted(rest.substr(start, last - start + 1)) + " is not shown"});
+  std::string hidden = Quoted(rest.substr(start, last - start + 1));
+  findings.push_back({number, "more than one \"|\": " + hidden + " is not shown"});
 }
 
 // One line as the saver reads it in text mode: translated holds the line with its
@@ -267,8 +266,8 @@ static void CheckLine(std::string_view raw, bool ended, int number, std::vector<
   // A CR at the very end shows nothing; one with text after it does not end the line.
   size_t cr = translated.find('\r');
   if (cr != std::string::npos && cr + 1 < translated.size())
-    findings.push_back({number, FindingLoneCarriageReturn,
-                        "a CR without a LF: it does not end the line, and the text on both sides is shown as one"});
+    findings.push_back(
+        {number, "a CR without a LF: it does not end the line, and the text on both sides is shown as one"});
   if (ended) translated += '\n';
 
   size_t pieces = (translated.size() + PieceSize - 1) / PieceSize;
@@ -278,7 +277,7 @@ static void CheckLine(std::string_view raw, bool ended, int number, std::vector<
                           " pieces, one per interval (a piece holds 255 characters, the line end counted)";
     if (ended && translated.size() % PieceSize == 1)
       message += "; the last piece is only the line end, a black interval";
-    findings.push_back({number, FindingLongLine, message});
+    findings.push_back({number, message});
   }
   for (size_t at = 0; at < translated.size(); at += PieceSize)
     CheckPiece(translated.substr(at, PieceSize), number, pieces > 1, findings);
@@ -288,8 +287,7 @@ std::vector<Finding> CheckCategoryText(std::string_view bytes) {
   std::vector<Finding> findings;
   std::string_view data = bytes;
   if (data.starts_with(ByteOrderMark)) {
-    findings.push_back({1, FindingByteOrderMark,
-                        "a UTF-8 byte-order mark: the first line begins with " + Quoted(ByteOrderMark)});
+    findings.push_back({1, "a UTF-8 byte-order mark: the first line begins with " + Quoted(ByteOrderMark)});
     data.remove_prefix(strlen(ByteOrderMark));
   }
   size_t end = data.find(EndOfData);
@@ -307,7 +305,7 @@ std::vector<Finding> CheckCategoryText(std::string_view bytes) {
   if (end != std::string_view::npos) {
     std::string_view after = data.substr(end);
     if (after.find_first_not_of("\r\n\x1A") != std::string_view::npos)
-      findings.push_back({number, FindingEndOfData, "a byte 0x1A ends the category here: nothing after it is shown"});
+      findings.push_back({number, "a byte 0x1A ends the category here: nothing after it is shown"});
   }
   return findings;
 }

@@ -5,22 +5,8 @@
 #include <string_view>
 #include <vector>
 
-enum FindingKind {
-  FindingBadName,
-  FindingByteOrderMark,
-  FindingEndOfData,
-  FindingLongLine,
-  FindingHiddenText,
-  FindingEmptyLine,
-  FindingLoneCarriageReturn,
-  FindingNulByte,
-  FindingNotWindows1252,
-  FindingUtf8Text,
-};
-
 struct Finding {
   int line;  // counted as the saver counts lines, from 1; 0 for the file's name
-  FindingKind kind;
   std::string message;  // plain words, in UTF-8
 };
 

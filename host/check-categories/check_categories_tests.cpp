@@ -58,7 +58,7 @@ const Case Cases[] = {
   {"Marked.qdt", "\xEF\xBB\xBFOne|A\r\n",
    ":1: a UTF-8 byte-order mark: the first line begins with \"\xC3\xAF\xC2\xBB\xC2\xBF\"\n", CheckFoundSomething},
   {"Unicode.qdt", "One|A\r\nCaf\xC3\xA9 cr\xC3\xA8me|B\r\n",
-   ":2: UTF-8 text: \"\xC3\xA9\" is shown as \"\xC3\x83\xC2\xA9\", and so 1 more on this line\n",
+   ":2: UTF-8 text: \"\xC3\xA9\" is shown as \"\xC3\x83\xC2\xA9\", and 1 more like it on this line\n",
    CheckFoundSomething},
   {"Gap.qdt", "One|A\r\n\r\n|\r\nTwo|B\r\n",
    ":2: shows nothing: a black screen for one interval\n"
