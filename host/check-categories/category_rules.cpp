@@ -133,19 +133,22 @@ static bool NameInWindows1252(std::string_view name, std::string* converted, std
     *converted = fromUtf8;
     return true;
   }
-  for (char byte : name)
-    if (IsUndefinedInWindows1252(static_cast<unsigned char>(byte))) {
-      *missing = "the byte " + Hex(static_cast<unsigned char>(byte));
-      return false;
-    }
+  auto undefined = std::find_if(name.begin(), name.end(),
+                                [](char byte) { return IsUndefinedInWindows1252(static_cast<unsigned char>(byte)); });
+  if (undefined != name.end()) {
+    *missing = "the byte " + Hex(static_cast<unsigned char>(*undefined));
+    return false;
+  }
   *converted = name;
   return true;
 }
 
 static bool IsDeviceName(const std::string& name) {
   std::string stem = name.substr(0, name.find('.'));
-  for (const char* device : {"CON", "PRN", "AUX", "NUL"})
-    if (EqualIgnoringCase(stem.c_str(), device)) return true;
+  const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
+  if (std::any_of(std::begin(devices), std::end(devices),
+                  [&](const char* device) { return EqualIgnoringCase(stem.c_str(), device); }))
+    return true;
   if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') {
     std::string kind = stem.substr(0, 3);
     if (EqualIgnoringCase(kind.c_str(), "COM") || EqualIgnoringCase(kind.c_str(), "LPT")) return true;
