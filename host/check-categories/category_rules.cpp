@@ -1,0 +1,314 @@
+#include "category_rules.h"
+#include "saver/categories.h"
+#include "saver/layout.h"
+#include "settings/speeds.h"
+#include <stdio.h>
+#include <string.h>
+#include <algorithm>
+
+// The saver reads a line into a buffer of CategoryNameSize bytes: a longer line,
+// its line end counted, comes in pieces of this many characters.
+static const size_t PieceSize = CategoryNameSize - 1;
+// A quoted piece of text in a report is cut to this many characters.
+static const size_t QuoteLength = 40;
+// The folder the installer chooses on 64-bit Windows, trailing backslash included.
+static const char InstallFolder[] = "C:\\Program Files (x86)\\Verbolux\\";
+static const char EndOfData = 0x1A;  // text mode ends the data at this byte
+static const char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Windows-1252's characters for 0x80 to 0x9F; 0 where the code page has none.
+static const char32_t Windows1252High[32] = {
+  0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+  0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+static char32_t Windows1252Character(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return Windows1252High[byte - 0x80];
+  return byte;
+}
+
+static bool IsUndefinedInWindows1252(unsigned char byte) { return Windows1252Character(byte) == 0 && byte != 0; }
+
+// The Windows-1252 byte for a character, or -1 when the code page has none.
+static int Windows1252Byte(char32_t character) {
+  if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return static_cast<int>(character);
+  for (int i = 0; i < 32; ++i)
+    if (Windows1252High[i] != 0 && Windows1252High[i] == character) return 0x80 + i;
+  return -1;
+}
+
+static void AppendUtf8(std::string& text, char32_t character) {
+  if (character < 0x80) {
+    text += static_cast<char>(character);
+  } else if (character < 0x800) {
+    text += static_cast<char>(0xC0 | (character >> 6));
+    text += static_cast<char>(0x80 | (character & 0x3F));
+  } else if (character < 0x10000) {
+    text += static_cast<char>(0xE0 | (character >> 12));
+    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (character & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (character >> 18));
+    text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (character & 0x3F));
+  }
+}
+
+// Windows-1252 text as UTF-8, so that a report shows what the saver shows; the five
+// bytes the code page leaves undefined become U+FFFD.
+static std::string Windows1252ToUtf8(std::string_view text) {
+  std::string utf8;
+  for (char byte : text) {
+    char32_t character = Windows1252Character(static_cast<unsigned char>(byte));
+    AppendUtf8(utf8, character == 0 && byte != 0 ? 0xFFFD : character);
+  }
+  return utf8;
+}
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at the start of
+// text, or 0 when there is none; the character is stored in decoded.
+static size_t Utf8SequenceAt(std::string_view text, char32_t* decoded) {
+  if (text.empty()) return 0;
+  unsigned char lead = static_cast<unsigned char>(text[0]);
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  char32_t character = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    unsigned char next = static_cast<unsigned char>(text[i]);
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+    character = (character << 6) | (next & 0x3F);
+  }
+  *decoded = character;
+  return length;
+}
+
+static std::string Quoted(std::string_view text) {
+  if (text.size() > QuoteLength) return "\"" + Windows1252ToUtf8(text.substr(0, QuoteLength - 3)) + "...\"";
+  return "\"" + Windows1252ToUtf8(text) + "\"";
+}
+
+static std::string Hex(unsigned char byte) {
+  const char digits[] = "0123456789ABCDEF";
+  return std::string("0x") + digits[byte >> 4] + digits[byte & 0xF];
+}
+
+static bool IsBlank(std::string_view text) { return text.find_first_not_of(" \r\n") == std::string_view::npos; }
+
+// ---- The name ----
+
+// The name as the saver sees it, in Windows-1252: a UTF-8 name is converted, any other
+// is taken as it is. Returns false, with the first character the code page lacks in
+// missing, when the name cannot be had in Windows-1252.
+static bool NameInWindows1252(std::string_view name, std::string* converted, std::string* missing) {
+  std::string fromUtf8;
+  size_t i = 0;
+  while (i < name.size()) {
+    char32_t character = static_cast<unsigned char>(name[i]);
+    size_t length = character < 0x80 ? 1 : Utf8SequenceAt(name.substr(i), &character);
+    if (length == 0) break;  // not UTF-8
+    int byte = Windows1252Byte(character);
+    if (byte < 0) {
+      *missing = "\"" + std::string(name.substr(i, length)) + "\"";
+      return false;
+    }
+    fromUtf8 += static_cast<char>(byte);
+    i += length;
+  }
+  if (i == name.size()) {
+    *converted = fromUtf8;
+    return true;
+  }
+  auto undefined = std::find_if(name.begin(), name.end(),
+                                [](char byte) { return IsUndefinedInWindows1252(static_cast<unsigned char>(byte)); });
+  if (undefined != name.end()) {
+    *missing = "the byte " + Hex(static_cast<unsigned char>(*undefined));
+    return false;
+  }
+  *converted = name;
+  return true;
+}
+
+static bool IsDeviceName(const std::string& name) {
+  std::string stem = name.substr(0, name.find('.'));
+  const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
+  if (std::any_of(std::begin(devices), std::end(devices),
+                  [&](const char* device) { return EqualIgnoringCase(stem.c_str(), device); }))
+    return true;
+  if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') {
+    std::string kind = stem.substr(0, 3);
+    if (EqualIgnoringCase(kind.c_str(), "COM") || EqualIgnoringCase(kind.c_str(), "LPT")) return true;
+  }
+  return false;
+}
+
+// The profile calls read a key only up to an "=", take a line starting with ";" for a
+// comment and one starting with "[" for a section, and trim blanks around a key.
+static bool IsSettingsKey(const std::string& name) {
+  if (name.find('=') != std::string::npos) return false;
+  if (name[0] == ';' || name[0] == '[') return false;
+  const char* blanks = " \t";
+  return !strchr(blanks, name.front()) && !strchr(blanks, name.back());
+}
+
+static std::string WhyNotPlainName(std::string_view fileName) {
+  const char extension[] = ".qdt";
+  size_t extensionLength = strlen(extension);
+  if (fileName.size() < extensionLength ||
+      !EqualIgnoringCase(std::string(fileName.substr(fileName.size() - extensionLength)).c_str(), extension))
+    return "the name does not end in \".qdt\": the saver does not know it for a category";
+  std::string_view given = fileName.substr(0, fileName.size() - extensionLength);
+  if (given.empty()) return "the category name is empty";
+  std::string name, missing;
+  if (!NameInWindows1252(given, &name, &missing))
+    return "the name holds " + missing + ", which Windows-1252 does not have: the saver cannot open the file";
+  if (!IsPlainCategoryName(name.c_str())) {
+    if (name.size() >= static_cast<size_t>(CategoryNameSize)) return "the category name is longer than 255 characters";
+    return "the category name holds \"\\\" or \":\", or is \".\" or \"..\"";
+  }
+  if (name.size() + strlen(InstallFolder) + extensionLength >= static_cast<size_t>(PathSize))
+    return "the category name is too long: in " + std::string(InstallFolder) +
+           " the path would pass 259 characters and the saver cannot open it";
+  if (name.find_first_of("<>\"|?*") != std::string::npos ||
+      std::find_if(name.begin(), name.end(), [](char c) { return c > 0 && c < 0x20; }) != name.end())
+    return "the name holds a character that Windows does not allow in a file name "
+           "(< > \" | ? * or a control character)";
+  if (IsDeviceName(name)) return "Windows keeps the name " + Quoted(name.substr(0, name.find('.'))) + " for a device";
+  if (!IsSettingsKey(name))
+    return "the settings file cannot hold the name as a key (an \"=\", a leading \";\" or \"[\", or a blank at "
+           "either end): once selected, the category is never shown";
+  return "";
+}
+
+std::vector<Finding> CheckCategoryName(std::string_view fileName) {
+  std::string why = WhyNotPlainName(fileName);
+  if (why.empty()) return {};
+  return {{0, why}};
+}
+
+// ---- The text ----
+
+// Every finding that needs the raw bytes of one line: encoding and NUL bytes.
+static void CheckBytes(std::string_view line, int number, std::vector<Finding>& findings) {
+  std::string undefined;
+  int undefinedCount = 0;
+  std::string firstUtf8;
+  int utf8Count = 0;
+  bool nul = false;
+  for (size_t i = 0; i < line.size();) {
+    char32_t character;
+    size_t length = Utf8SequenceAt(line.substr(i), &character);
+    if (length > 0) {
+      if (utf8Count++ == 0) firstUtf8 = line.substr(i, length);
+      i += length;
+      continue;
+    }
+    unsigned char byte = static_cast<unsigned char>(line[i]);
+    if (byte == 0) nul = true;
+    if (IsUndefinedInWindows1252(byte) && undefined.find(Hex(byte)) == std::string::npos) {
+      undefined += (undefined.empty() ? "" : ", ") + Hex(byte);
+      ++undefinedCount;
+    }
+    ++i;
+  }
+  if (utf8Count > 0) {
+    std::string message = "UTF-8 text: \"" + firstUtf8 + "\" is shown as " + Quoted(firstUtf8);
+    if (utf8Count > 1) message += ", and " + std::to_string(utf8Count - 1) + " more like it on this line";
+    findings.push_back({number, message});
+  }
+  if (!undefined.empty())
+    findings.push_back({number, (undefinedCount > 1 ? "the bytes " : "the byte ") + undefined +
+                            (undefinedCount > 1 ? " are" : " is") + " no character in Windows-1252"});
+  if (nul) findings.push_back({number, "a NUL byte: the rest of the line is not shown"});
+}
+
+// What one tick shows of a piece: nothing at all, or text after the second field that is lost.
+static void CheckPiece(const std::string& piece, int number, bool partOfLongLine, std::vector<Finding>& findings) {
+  char text[CategoryNameSize];
+  snprintf(text, sizeof text, "%s", piece.c_str());  // as the saver has it: up to a NUL
+  std::string shown = text;
+  char* quotation;
+  char* attribution;
+  SplitQuotation(text, &quotation, &attribution);
+  bool showsNothing = (!quotation || IsBlank(quotation)) && (!attribution || IsBlank(attribution));
+  if (showsNothing && !(partOfLongLine && piece == "\n")) {
+    findings.push_back({number, "shows nothing: a black screen for one interval"});
+    return;
+  }
+  if (!attribution) return;
+  size_t end = shown.find('|', static_cast<size_t>(attribution - text));
+  if (end == std::string::npos) return;
+  std::string_view rest = std::string_view(shown).substr(end);
+  size_t start = rest.find_first_not_of("|\r\n");
+  size_t last = rest.find_last_not_of("|\r\n");
+  if (start == std::string_view::npos) return;
+  std::string hidden = Quoted(rest.substr(start, last - start + 1));
+  findings.push_back({number, "more than one \"|\": " + hidden + " is not shown"});
+}
+
+// One line as the saver reads it in text mode: translated holds the line with its
+// CR LF ending made a LF, and a lone CR left as it is.
+static void CheckLine(std::string_view raw, bool ended, int number, std::vector<Finding>& findings) {
+  CheckBytes(raw, number, findings);
+  std::string translated(raw);
+  if (ended && !translated.empty() && translated.back() == '\r') translated.pop_back();
+  // A CR at the very end shows nothing; one with text after it does not end the line.
+  size_t cr = translated.find('\r');
+  if (cr != std::string::npos && cr + 1 < translated.size())
+    findings.push_back(
+        {number, "a CR without a LF: it does not end the line, and the text on both sides is shown as one"});
+  if (ended) translated += '\n';
+
+  size_t pieces = (translated.size() + PieceSize - 1) / PieceSize;
+  if (pieces > 1) {
+    size_t length = translated.size() - (ended ? 1 : 0);
+    std::string message = std::to_string(length) + " characters: shown in " + std::to_string(pieces) +
+                          " pieces, one per interval (a piece holds 255 characters, the line end counted)";
+    if (ended && translated.size() % PieceSize == 1)
+      message += "; the last piece is only the line end, a black interval";
+    findings.push_back({number, message});
+  }
+  for (size_t at = 0; at < translated.size(); at += PieceSize)
+    CheckPiece(translated.substr(at, PieceSize), number, pieces > 1, findings);
+}
+
+std::vector<Finding> CheckCategoryText(std::string_view bytes) {
+  std::vector<Finding> findings;
+  std::string_view data = bytes;
+  if (data.starts_with(ByteOrderMark)) {
+    findings.push_back({1, "a UTF-8 byte-order mark: the first line begins with " + Quoted(ByteOrderMark)});
+    data.remove_prefix(strlen(ByteOrderMark));
+  }
+  size_t end = data.find(EndOfData);
+  std::string_view shown = data.substr(0, end);
+  int number = 1;
+  size_t start = 0;
+  while (start < shown.size()) {
+    size_t lineEnd = shown.find('\n', start);
+    bool ended = lineEnd != std::string_view::npos;
+    size_t stop = ended ? lineEnd : shown.size();
+    CheckLine(shown.substr(start, stop - start), ended, number, findings);
+    start = stop + 1;
+    if (ended) ++number;
+  }
+  if (end != std::string_view::npos) {
+    std::string_view after = data.substr(end);
+    if (after.find_first_not_of("\r\n\x1A") != std::string_view::npos)
+      findings.push_back({number, "a byte 0x1A ends the category here: nothing after it is shown"});
+  }
+  return findings;
+}

@@ -1,0 +1,165 @@
+// Drives windows under Wine for scripts/screenshots and the release's tests:
+//   window_driver preview MODULE WIDTH HEIGHT  the saver as a preview child of a window of
+//                                              that client size at the screen's corner,
+//                                              drawn by this process, until killed
+//   window_driver about MODULE                 the About dialog from the module, until closed
+//   window_driver find CAPTION                 waits for the window; prints WxH+X+Y
+//   window_driver select CAPTION INDEX...      selects those items of its category list
+//   window_driver press CAPTION BUTTON         presses its button of that text, once enabled
+//   window_driver keys CAPTION CLASS KEY...    posts those virtual-key codes to its control
+//                                              of that class
+// Each waits for a window or control a few seconds. Exit code 0 on success, 1 when the
+// window or control is not there, 2 on bad arguments.
+#include "config/about.h"
+#include "frame/screensaver.h"
+#include "resources/resource.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static const DWORD FindTimeoutMs = 10000;  // how long a window or control is waited for
+static const char ParentClassName[] = "VerboluxPreviewParent";
+
+static int RunMessageLoop() {
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return 0;
+}
+
+// The saver's code in this process takes the module's folder, and its categories, for its own.
+static HINSTANCE LoadSaverModule(const char* path) {
+  HINSTANCE module = LoadLibraryA(path);
+  if (module) SaverInstance = module;
+  return module;
+}
+
+static HWND CreatePreviewParent(int width, int height) {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = ParentClassName;
+  if (!RegisterClassA(&windowClass)) return nullptr;
+  return CreateWindowExA(0, ParentClassName, "Preview", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                         nullptr, windowClass.hInstance, nullptr);
+}
+
+static int ShowPreview(const char* modulePath, int width, int height) {
+  HINSTANCE module = LoadSaverModule(modulePath);
+  if (!module || width <= 0 || height <= 0) return 1;
+  HWND parent = CreatePreviewParent(width, height);
+  if (!parent || !CreateSaverWindow(module, parent)) return 1;
+  return RunMessageLoop();
+}
+
+static int ShowAbout(const char* modulePath) {
+  HINSTANCE module = LoadSaverModule(modulePath);
+  if (!module) return 1;
+  DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_ABOUT), nullptr, AboutDialogProc, 0);
+  return 0;
+}
+
+static bool TimeIsUp(DWORD start) { return GetTickCount() - start > FindTimeoutMs; }
+
+static HWND WaitForWindow(const char* caption) {
+  DWORD start = GetTickCount();
+  HWND window;
+  while (!(window = FindWindowA(nullptr, caption)) || !IsWindowVisible(window)) {
+    if (TimeIsUp(start)) return nullptr;
+    Sleep(50);
+  }
+  return window;
+}
+
+struct ControlSearch {
+  const char* className;
+  const char* text;  // null: any text
+  HWND found;
+};
+
+static BOOL CALLBACK MatchControl(HWND control, LPARAM context) {
+  ControlSearch* search = reinterpret_cast<ControlSearch*>(context);
+  char className[64] = "", text[256] = "";
+  GetClassNameA(control, className, sizeof className);
+  GetWindowTextA(control, text, sizeof text);
+  if (!IsWindowVisible(control) || strcmp(className, search->className) != 0) return TRUE;
+  if (search->text && strcmp(text, search->text) != 0) return TRUE;
+  search->found = control;
+  return FALSE;
+}
+
+// A visible control anywhere inside the window, pages of a wizard included.
+static HWND WaitForControl(const char* caption, const char* className, const char* text) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    ControlSearch search = {className, text, nullptr};
+    HWND window = FindWindowA(nullptr, caption);
+    if (window) EnumChildWindows(window, MatchControl, reinterpret_cast<LPARAM>(&search));
+    if (search.found && IsWindowEnabled(search.found)) return search.found;
+    if (TimeIsUp(start)) return nullptr;
+    Sleep(50);
+  }
+}
+
+static int PrintGeometry(const char* caption) {
+  HWND window = WaitForWindow(caption);
+  RECT box;
+  if (!window || !GetWindowRect(window, &box)) return 1;
+  printf("%ldx%ld+%ld+%ld\n", box.right - box.left, box.bottom - box.top, box.left, box.top);
+  return 0;
+}
+
+static bool ReadNumber(const char* text, long* number) {
+  char* end;
+  *number = strtol(text, &end, 10);
+  return *text != '\0' && *end == '\0' && *number >= 0;
+}
+
+static int SelectCategories(const char* caption, char** indices, int count) {
+  HWND dialog = WaitForWindow(caption);
+  HWND list = dialog ? GetDlgItem(dialog, IDC_CATEGORIES) : nullptr;
+  if (!list) return 1;
+  for (int i = 0; i < count; ++i) {
+    long index;
+    if (!ReadNumber(indices[i], &index)) return 2;
+    // An index past the list's end selects nothing: the list holds what the folder holds.
+    SendMessageA(list, LB_SETSEL, TRUE, index);
+  }
+  return 0;
+}
+
+// Posted, not sent: the button may open a modal dialog that would hold a sender until it closes.
+static int PressButton(const char* caption, const char* text) {
+  HWND button = WaitForControl(caption, "Button", text);
+  if (!button) return 1;
+  return PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
+}
+
+static int PostKeys(const char* caption, const char* className, char** keys, int count) {
+  HWND control = WaitForControl(caption, className, nullptr);
+  if (!control) return 1;
+  for (int i = 0; i < count; ++i) {
+    long key;
+    if (!ReadNumber(keys[i], &key)) return 2;
+    PostMessageA(control, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+    PostMessageA(control, WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
+  }
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  const char* command = argc > 1 ? argv[1] : "";
+  if (strcmp(command, "preview") == 0 && argc == 5) return ShowPreview(argv[2], atoi(argv[3]), atoi(argv[4]));
+  if (strcmp(command, "about") == 0 && argc == 3) return ShowAbout(argv[2]);
+  if (strcmp(command, "find") == 0 && argc == 3) return PrintGeometry(argv[2]);
+  if (strcmp(command, "select") == 0 && argc >= 3) return SelectCategories(argv[2], argv + 3, argc - 3);
+  if (strcmp(command, "press") == 0 && argc == 4) return PressButton(argv[2], argv[3]);
+  if (strcmp(command, "keys") == 0 && argc >= 4) return PostKeys(argv[2], argv[3], argv + 4, argc - 4);
+  fputs("usage: window_driver preview MODULE WIDTH HEIGHT | about MODULE | find CAPTION |\n"
+        "       select CAPTION INDEX... | press CAPTION BUTTON | keys CAPTION CLASS KEY...\n",
+        stderr);
+  return 2;
+}
