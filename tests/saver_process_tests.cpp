@@ -1,56 +1,10 @@
 // The real Verbolux.SCR started as a process of its own, stepped and watched from here.
 #include "saver/render.h"
+#include "saver_process.h"
 #include "support.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-const char SaverClass[] = "WindowsScreenSaverClass";
-
-struct SaverProcess {
-  PROCESS_INFORMATION process = {};
-  bool started = false;
-
-  SaverProcess(const std::string& module, const std::string& arguments) {
-    std::string commandLine = "\"" + module + "\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    started = CreateProcessA(module.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &process) != 0;
-  }
-  ~SaverProcess() {
-    if (!started) return;
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  // Waits for the process to end, pumping this thread's messages; -1 when it does not.
-  int ExitCode(DWORD timeoutMs = 10000) {
-    bool ended = PumpUntil([&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
-    DWORD code = 0;
-    if (!ended || !GetExitCodeProcess(process.hProcess, &code)) return -1;
-    return static_cast<int>(code);
-  }
-  HWND TopLevelWindow() const {
-    Search search = {process.dwProcessId, nullptr};
-    EnumWindows(FindSaverWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
- private:
-  struct Search { DWORD processId; HWND found; };
-  static BOOL CALLBACK FindSaverWindow(HWND window, LPARAM context) {
-    Search* search = reinterpret_cast<Search*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (owner != search->processId || strcmp(name, SaverClass) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-  }
-};
 
 // What this process draws for each line with the same settings, on a window of the
 // saver's size: the saver's frames must be exactly these.
@@ -144,10 +98,16 @@ TEST(SaverProcess, PreviewIsAChildOfTheGivenWindowThatIgnoresInputAndEndsWithIt)
 TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
   ModuleFolder folder;
   SettingsFile settings(Settings);
-  struct Case { const char* arguments; bool succeeds; };
+  // A handle that is not a window's: this process's own, as a number.
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::string notAWindow = std::to_string(reinterpret_cast<UINT_PTR>(event));
+  struct Case { std::string arguments; bool succeeds; };
   const Case cases[] = {
     {"/p", false}, {"/p 0", false}, {"/p 123456", false}, {"/p junk", false}, {"/p 4294967296", false},
     {"/p 99999999999999999999", false}, {"/x", false}, {"/a", true}, {"/a 12345", true}, {"-ajunk", true},
+    {"/p " + notAWindow, false}, {"/p:" + notAWindow + "junk", false}, {"/p 4294967297", false},  // not handle 1
+    {"/p 18446744073709551617", false}, {"/p 12 34", false}, {"/a 4294967296", true}, {"/a " + notAWindow, true},
+    {"junk", false}, {"1234", false}, {"/?", false},
   };
   for (const Case& c : cases) {
     SaverProcess saver(folder.ModulePath(), c.arguments);
@@ -157,6 +117,7 @@ TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
     EXPECT_EQ(code == 0, c.succeeds) << c.arguments << " ended with " << code;
     EXPECT_EQ(FindWindowA(SaverClass, nullptr), nullptr) << c.arguments;
   }
+  CloseHandle(event);
 }
 
 }  // namespace
