@@ -95,6 +95,10 @@ TEST(CategoryPath, OnlyPlainNamesThatFitMakeAPath) {
     {"Wisdom", true}, {"", true}, {"Two words", true}, {"a.b", true},
     {"..\\Windows\\win", false}, {"sub\\name", false}, {"sub/name", false}, {"C:name", false},
     {".", false}, {"..", false}, {std::string(255, 'x'), false}, {std::string(300, 'x'), false},
+    // Devices, whatever the extension or letter case: "COM1.qdt" would be the serial port.
+    {"NUL", false}, {"con", false}, {"Aux.notes", false}, {"PRN ", false}, {"nul .x", false},
+    {"COM1", false}, {"lpt9", false}, {"COM\xB9", false}, {"CONIN$", false}, {"conout$", false},
+    {"COM10", true}, {"COMA", true}, {"Console", true}, {"NULL", true}, {"A NUL", true}, {"x.NUL", true},
     {std::string(259 - directory.size() - 4, 'x'), true},   // exactly 259 characters
     {std::string(260 - directory.size() - 4, 'x'), false},  // one too many
   };

@@ -72,11 +72,11 @@ TEST_F(Sequence, TextModeReadingOfLines) {
 }
 
 TEST_F(Sequence, KeysThatAreNotPlainNamesAreNeverOpened) {
-  // A category file one folder up must stay out of reach of the settings.
+  // A category file one folder up must stay out of reach of the settings, and so must a device.
   std::string parent = folder.Directory().substr(0, folder.Directory().find_last_of('\\', folder.Directory().size() - 2) + 1);
   ASSERT_TRUE(WriteFileBytes(parent + "Outside.qdt", "outside\n"));
   folder.WriteCategory("A", "a1\n");
-  const char* keys[] = {"..\\Outside", "../Outside", "C:Outside", ".", "..", "sub\\A"};
+  const char* keys[] = {"..\\Outside", "../Outside", "C:Outside", ".", "..", "sub\\A", "NUL", "nul.txt", "CON"};
   for (const char* key : keys) {
     std::string contents = std::string("[Settings]\r\n") + key + "=Yes\r\n";
     SettingsFile settings(contents.c_str());
