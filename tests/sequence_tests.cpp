@@ -91,6 +91,14 @@ TEST_F(Sequence, KeysThatAreNotPlainNamesAreNeverOpened) {
   DeleteFileA((parent + "Outside.qdt").c_str());
 }
 
+TEST_F(Sequence, CategoryDeletedWhileShownIsShownToWhereItWasReadAndIsThenMissing) {
+  folder.WriteCategory("A", "a1\na2\na3\n");
+  SettingsFile settings("[Settings]\r\nA=Yes\r\n");
+  EXPECT_EQ(Ticks(1), (Lines{"a1\n"}));
+  EXPECT_TRUE(DeleteFileA((folder.Directory() + "A.qdt").c_str())) << "the saver keeps the user from deleting it";
+  EXPECT_EQ(Ticks(4), (Lines{"a2\n", "a3\n", "", "(nothing)"}));
+}
+
 TEST_F(Sequence, PathLongerThanTheBufferIsAMissingFileNotATruncatedOne) {
   size_t room = PathSize - 1 - folder.Directory().size() - 4;  // characters left for a name
   std::string tooLong(room + 1, 'f');
