@@ -71,20 +71,6 @@ int PixelsChangedOutside(const RECT& box) {
   return changed;
 }
 
-// The ticks of a batch wait in the window's queue of sent messages, which is served in
-// order, so the batch has run when the last one is answered.
-bool SendTicks(HWND window, int count) {
-  for (int i = 1; i < count; ++i)
-    if (!SendNotifyMessageA(window, WM_TIMER, 0, 0)) return false;
-  DWORD_PTR result;
-  return SendMessageTimeoutA(window, WM_TIMER, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
-}
-
-bool Answers(HWND window) {
-  DWORD_PTR result;
-  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &result) != 0;
-}
-
 // Starts the module beside the folder's files, moves its window into SaverBox and sends
 // it 1,000 ticks in batches; whatever changes underfoot is done before each batch.
 void RunThroughTheSaver(const ModuleFolder& folder, const std::string& arguments,

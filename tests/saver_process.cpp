@@ -1,5 +1,5 @@
 #include "saver_process.h"
-#include "support.h"
+#include "saver/render.h"
 #include <psapi.h>
 
 const char SaverClass[] = "WindowsScreenSaverClass";
@@ -57,4 +57,46 @@ size_t SaverProcess::PrivateBytes() const {
                             sizeof counters))
     return 0;
   return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+// The ticks wait in the window's queue of sent messages, which is served in order, so
+// all have run when the last one is answered.
+bool SendTicks(HWND window, int count) {
+  for (int i = 1; i < count; ++i)
+    if (!SendNotifyMessageA(window, WM_TIMER, 0, 0)) return false;
+  DWORD_PTR result;
+  return SendMessageTimeoutA(window, WM_TIMER, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+}
+
+bool Answers(HWND window) {
+  DWORD_PTR result;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &result) != 0;
+}
+
+std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
+  ReleaseFonts();
+  HWND window = CreatePlainWindow(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  std::vector<Picture> frames;
+  for (const std::string& line : lines) {
+    std::string text = line;
+    DrawQuotation(window, text.data());
+    // Read from the window itself: what reaches the screen may lag behind it.
+    frames.push_back(CaptureWindow(window));
+  }
+  DestroyWindow(window);
+  ReleaseFonts();
+  PumpMessages();
+  return frames;
+}
+
+::testing::AssertionResult ScreenShows(const Picture& expected, const std::string& what) {
+  Picture shown;
+  bool same = PumpUntil([&] { return (shown = CaptureScreen()) == expected; }, 5000);
+  if (same) return ::testing::AssertionSuccess();
+  static int failures;
+  std::string name = TestProgramDirectory() + "failed-frame-" + std::to_string(++failures);
+  SavePicture(shown, name + "-shown.bmp");
+  SavePicture(expected, name + "-expected.bmp");
+  return ::testing::AssertionFailure() << "the screen does not show " << what;
 }

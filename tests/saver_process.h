@@ -1,7 +1,10 @@
-// The real Verbolux.SCR started as a process of its own, found and watched from a test.
+// The real Verbolux.SCR started as a process of its own, found, stepped and watched from a test.
 #pragma once
+#include "support.h"
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 extern const char SaverClass[];  // the class of the saver's window
 
@@ -22,3 +25,14 @@ struct SaverProcess {
   // The process's private memory in bytes, 0 when it cannot be had.
   size_t PrivateBytes() const;
 };
+
+// Sends count ticks and returns once all have run, false when they did not within 30 seconds.
+bool SendTicks(HWND window, int count);
+// Whether the window's thread answers a message within a second.
+bool Answers(HWND window);
+
+// What this process draws for each line with the same settings, on a window of the
+// saver's full-screen size: the saver's frames must be exactly these.
+std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines);
+// The screen shows the frame within a few seconds; on failure the last picture is kept for a look.
+::testing::AssertionResult ScreenShows(const Picture& expected, const std::string& what);

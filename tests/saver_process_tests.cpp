@@ -1,41 +1,9 @@
 // The real Verbolux.SCR started as a process of its own, stepped and watched from here.
-#include "saver/render.h"
 #include "saver_process.h"
 #include "support.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-// What this process draws for each line with the same settings, on a window of the
-// saver's size: the saver's frames must be exactly these.
-std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
-  ReleaseFonts();
-  HWND window = CreatePlainWindow(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
-  std::vector<Picture> frames;
-  for (const std::string& line : lines) {
-    std::string text = line;
-    DrawQuotation(window, text.data());
-    // Read from the window itself: what reaches the screen may lag behind it.
-    frames.push_back(CaptureWindow(window));
-  }
-  DestroyWindow(window);
-  ReleaseFonts();
-  PumpMessages();
-  return frames;
-}
-
-// The screen shows the frame within a few seconds; on failure the last picture is kept for a look.
-::testing::AssertionResult ScreenShows(const Picture& expected, const std::string& what) {
-  Picture shown;
-  bool same = PumpUntil([&] { return (shown = CaptureScreen()) == expected; }, 5000);
-  if (same) return ::testing::AssertionSuccess();
-  static int failures;
-  std::string name = TestProgramDirectory() + "failed-frame-" + std::to_string(++failures);
-  SavePicture(shown, name + "-shown.bmp");
-  SavePicture(expected, name + "-expected.bmp");
-  return ::testing::AssertionFailure() << "the screen does not show " << what;
-}
 
 const char Settings[] =
     "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nAlpha=Yes\r\nBeta=Yes\r\nGamma=Yes\r\n"
