@@ -3,10 +3,26 @@
 #include <stdio.h>
 #include <string.h>
 
+bool IsDeviceName(const char* name) {
+  static const char* const Devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  size_t length = strcspn(name, ".");
+  while (length > 0 && name[length - 1] == ' ') --length;
+  char stem[8];
+  if (length >= sizeof stem) return false;
+  memcpy(stem, name, length);
+  stem[length] = '\0';
+  for (const char* device : Devices)
+    if (EqualIgnoringCase(stem, device)) return true;
+  // COM0 to COM9 and LPT0 to LPT9, the superscript digits one, two and three included.
+  if (length != 4 || !strchr("0123456789\xB9\xB2\xB3", stem[3])) return false;
+  stem[3] = '\0';
+  return EqualIgnoringCase(stem, "COM") || EqualIgnoringCase(stem, "LPT");
+}
+
 bool IsPlainCategoryName(const char* name) {
   if (strlen(name) >= static_cast<size_t>(CategoryNameSize)) return false;
   if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
-  return strpbrk(name, "\\/:") == nullptr;
+  return strpbrk(name, "\\/:") == nullptr && !IsDeviceName(name);
 }
 
 bool BuildCategoryPath(char (&path)[PathSize], const char* directory, const char* name) {

@@ -6,9 +6,13 @@ const int PathSize = 260;          // MAX_PATH: a path of at most 259 characters
 const int CategoryNameSize = 256;  // a name of at most 255 characters
 
 // A name that can only name a file in the module's directory: no directory
-// separators or drive, not "." or "..", at most 255 characters. Empty is allowed:
-// with nothing selected the path names ".qdt".
+// separators or drive, not "." or "..", not a device such as "NUL" or "COM1", at most
+// 255 characters. Empty is allowed: with nothing selected the path names ".qdt".
 bool IsPlainCategoryName(const char* name);
+
+// A name the system keeps for a device whatever extension and blanks follow it:
+// "COM1.qdt" is the serial port, whose read can wait forever.
+bool IsDeviceName(const char* name);
 
 // directory (with its trailing backslash) + name + ".qdt". Returns false, leaving
 // path empty, when the name is not plain or the path would not fit.

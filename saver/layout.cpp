@@ -32,11 +32,13 @@ void SplitQuotation(char* text, char** quotation, char** attribution) {
 }
 
 int QuotationFontHeight(int settingHeight, int clientHeight, int fullHeight) {
-  if (fullHeight == 0) return settingHeight;
-  // 64 bits hold any product of two 32-bit values; only the quotient may need clamping.
-  int64_t height = static_cast<int64_t>(clientHeight) * settingHeight / fullHeight;
-  if (height > INT32_MAX) return INT32_MAX;
-  if (height < INT32_MIN) return INT32_MIN;
+  // 64 bits hold any product of two 32-bit values, and the quotient of one.
+  int64_t height = settingHeight;
+  if (fullHeight != 0) height = static_cast<int64_t>(clientHeight) * settingHeight / fullHeight;
+  int64_t limit = clientHeight < 0 ? -static_cast<int64_t>(clientHeight) : clientHeight;
+  if (limit > INT32_MAX) limit = INT32_MAX;
+  if (height > limit) return static_cast<int>(limit);
+  if (height < -limit) return static_cast<int>(-limit);
   return static_cast<int>(height);
 }
 

@@ -9,6 +9,8 @@ void SplitQuotation(char* text, char** quotation, char** attribution);
 
 // The setting's height scaled from the full-screen height to the window's, the
 // quotient truncated toward zero; kept as it is when there is no full-screen height.
+// Either way no taller than the window: a taller glyph cannot be shown, and the
+// platform spends memory on it by the square of its height.
 int QuotationFontHeight(int settingHeight, int clientHeight, int fullHeight);
 // A third of the quotation's height, truncated toward zero.
 int AuthorFontHeight(int quotationHeight);

@@ -1,7 +1,8 @@
 #include "sequence.h"
 #include "frame/screensaver.h"
 #include "settings/settings.h"
-#include <share.h>
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -28,10 +29,25 @@ static void SetCurrentCategory(const char* name) {
   DataPathRefused = !GetModuleDirectory(directory) || !BuildCategoryPath(CurrentDataPath, directory, name);
 }
 
+// Deny nobody, deletion included (the runtime's deny-none still denies it): the user may
+// edit, replace or delete a category while the saver or its preview shows it.
+static FILE* OpenSharedForReading(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_TEXT);
+  if (descriptor == -1) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  FILE* stream = _fdopen(descriptor, "rt");
+  if (!stream) _close(descriptor);  // closes the file too
+  return stream;
+}
+
 static void OpenCurrentCategory() {
   if (DataPathRefused || CurrentDataPath[0] == '\0') return;
-  // Deny nobody: the user may edit a category while the saver shows it.
-  DataStream = _fsopen(CurrentDataPath, "rt", _SH_DENYNO);
+  DataStream = OpenSharedForReading(CurrentDataPath);
 }
 
 static void CloseCurrentCategory() {

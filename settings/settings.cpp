@@ -15,6 +15,9 @@ void ReadSelectedCategories(char (&keys)[CategoryListSize]) {
   // An empty list still ends in two zero bytes, whatever the platform leaves.
   keys[0] = keys[1] = '\0';
   GetPrivateProfileStringA(SelectionSection, nullptr, "", keys, CategoryListSize, SettingsFileName);
+  // A list cut to the buffer may lack its closing empty name (Wine leaves the last byte as
+  // it was), and a walk over it would run past the end.
+  keys[CategoryListSize - 2] = keys[CategoryListSize - 1] = '\0';
 }
 
 static int ReadFontNumber(const char* key, int defaultValue) {

@@ -13,7 +13,7 @@ const DWORD CategoryListSize = 8192;
 // Reads "Rate" of [Misc]; the saver's default is "Medium", the dialog's "".
 void ReadRate(const char* defaultRate, char* rate, DWORD size);
 // Fills keys with every key name of [Settings], each ended by a zero byte and the
-// list by an empty name; a longer list is cut to the buffer.
+// list by an empty name; a longer list is cut to the buffer, and still ends in it.
 void ReadSelectedCategories(char (&keys)[CategoryListSize]);
 // Fills the face, height, weight and effects of font and returns the text colour.
 // Other members keep what the caller set.

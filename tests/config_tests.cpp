@@ -271,8 +271,10 @@ class TemplateReader {
     if (first != 0xFFFF) return Text();
     Word();
     WORD ordinal = Word();
-    const char* classes[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
-    if (ordinal >= 0x80 && ordinal <= 0x85) return classes[ordinal - 0x80];
+    if (ordinal >= 0x80 && ordinal <= 0x85) {
+      const char* classes[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+      return classes[ordinal - 0x80];
+    }
     return "#" + std::to_string(ordinal);
   }
   void AlignToDword() { at_ += (4 - (at_ - start_) % 4) % 4; }

@@ -52,7 +52,7 @@ struct Bytes {
 size_t AlignTo4(size_t at) { return (at + 3) & ~static_cast<size_t>(3); }
 
 struct Section {
-  uint32_t virtualAddress, virtualSize, rawSize, rawOffset;
+  uint32_t virtualAddress, rawSize, rawOffset;
 };
 
 struct Layout {
@@ -109,7 +109,7 @@ void ReadDelayImports(Bytes& bytes, const Layout& layout, uint32_t rva, PeImage&
 
 // The resource tree has three levels: type, name, language.
 void ReadResourceDirectory(Bytes& bytes, const Layout& layout, size_t base, size_t directory, int level,
-                           PeResource path, PeImage& image) {
+                           const PeResource& path, PeImage& image) {
   size_t count = size_t{bytes.U16(directory + 12)} + bytes.U16(directory + 14);
   for (size_t i = 0; i < count && bytes.ok; ++i) {
     size_t entry = directory + 16 + 8 * i;
@@ -180,7 +180,7 @@ PeImage ReadPeImage(const std::string& data) {
   size_t sections = optional + bytes.U16(file + 16);
   for (unsigned i = 0; i < bytes.U16(file + 2) && bytes.ok; ++i) {
     size_t at = sections + 40 * i;
-    layout.sections.push_back({bytes.U32(at + 12), bytes.U32(at + 8), bytes.U32(at + 16), bytes.U32(at + 20)});
+    layout.sections.push_back({bytes.U32(at + 12), bytes.U32(at + 16), bytes.U32(at + 20)});
   }
 
   uint32_t size = 0;

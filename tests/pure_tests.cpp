@@ -95,6 +95,10 @@ TEST(CategoryPath, OnlyPlainNamesThatFitMakeAPath) {
     {"Wisdom", true}, {"", true}, {"Two words", true}, {"a.b", true},
     {"..\\Windows\\win", false}, {"sub\\name", false}, {"sub/name", false}, {"C:name", false},
     {".", false}, {"..", false}, {std::string(255, 'x'), false}, {std::string(300, 'x'), false},
+    // Devices, whatever the extension or letter case: "COM1.qdt" would be the serial port.
+    {"NUL", false}, {"con", false}, {"Aux.notes", false}, {"PRN ", false}, {"nul .x", false},
+    {"COM1", false}, {"lpt9", false}, {"COM\xB9", false}, {"CONIN$", false}, {"conout$", false},
+    {"COM10", true}, {"COMA", true}, {"Console", true}, {"NULL", true}, {"A NUL", true}, {"x.NUL", true},
     {std::string(259 - directory.size() - 4, 'x'), true},   // exactly 259 characters
     {std::string(260 - directory.size() - 4, 'x'), false},  // one too many
   };
@@ -156,10 +160,17 @@ TEST(FontHeights, ScaleFromTheFullScreenHeightTruncatingTowardZero) {
     {10, 100, 740, 1, 0},
     {0, 768, 740, 0, 0},
     {-30, 768, 0, -30, -10},                                  // no full-screen height: unscaled
-    {INT_MIN, 768, 740, INT_MIN, INT_MIN / 3},                // would overflow 32 bits
-    {INT_MAX, 768, 740, INT_MAX, INT_MAX / 3},
-    {INT_MIN, 100, 740, static_cast<int>(100LL * INT_MIN / 740), static_cast<int>(100LL * INT_MIN / 740) / 3},
-    {INT_MIN, 768, -1, INT_MAX, INT_MAX / 3},
+    // No taller than the window, however large the setting or odd the heights.
+    {-740, 768, 740, -768, -256},
+    {-741, 768, 740, -768, -256},
+    {-50000, 768, 740, -768, -256},
+    {50000, 100, 740, 100, 33},
+    {-5000, 768, 0, -768, -256},
+    {INT_MIN, 768, 740, -768, -256},
+    {INT_MAX, 768, 740, 768, 256},
+    {INT_MIN, 768, -1, 768, 256},
+    {INT_MIN, INT_MIN, 1, INT_MAX, INT_MAX / 3},
+    {-30, 0, 740, 0, 0},
   };
   for (const Case& c : cases) {
     int quotation = QuotationFontHeight(c.setting, c.client, c.full);

@@ -1,47 +1,30 @@
 // The real Verbolux.SCR started as a process of its own, stepped and watched from here.
 #include "resources/resource.h"
-#include "saver/render.h"
+#include "saver_process.h"
 #include "support.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-const char SaverClass[] = "WindowsScreenSaverClass";
-
-// What this process draws for each line with the same settings, on a window of the
-// saver's size: the saver's frames must be exactly these.
-std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
-  ReleaseFonts();
-  HWND window = CreatePlainWindow(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
-  std::vector<Picture> frames;
-  for (const std::string& line : lines) {
-    std::string text = line;
-    DrawQuotation(window, text.data());
-    // Read from the window itself: what reaches the screen may lag behind it.
-    frames.push_back(CaptureWindow(window));
-  }
-  DestroyWindow(window);
-  ReleaseFonts();
-  PumpMessages();
-  return frames;
-}
-
-// The screen shows the frame within a few seconds; on failure the last picture is kept for a look.
-::testing::AssertionResult ScreenShows(const Picture& expected, const std::string& what) {
-  Picture shown;
-  bool same = PumpUntil([&] { return (shown = CaptureScreen()) == expected; }, 5000);
-  if (same) return ::testing::AssertionSuccess();
-  static int failures;
-  std::string name = TestProgramDirectory() + "failed-frame-" + std::to_string(++failures);
-  SavePicture(shown, name + "-shown.bmp");
-  SavePicture(expected, name + "-expected.bmp");
-  return ::testing::AssertionFailure() << "the screen does not show " << what;
-}
-
 const char Settings[] =
     "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nAlpha=Yes\r\nBeta=Yes\r\nGamma=Yes\r\n"
     "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n";
+
+// The saver shows the first line at once and each further one after a tick; window
+// receives its window.
+::testing::AssertionResult ShowsInTurn(const SaverProcess& saver, const std::vector<std::string>& lines,
+                                       HWND* window) {
+  std::vector<Picture> frames = ReferenceFrames(lines);
+  if (!saver.Started()) return ::testing::AssertionFailure() << "the saver did not start";
+  if (!PumpUntil([&] { return (*window = saver.TopLevelWindow()) != nullptr; }))
+    return ::testing::AssertionFailure() << "the saver has no window";
+  ::testing::AssertionResult shown = ScreenShows(frames[0], "the first line");
+  for (size_t step = 1; shown && step < lines.size(); ++step) {
+    if (!SendTicks(*window, 1)) return ::testing::AssertionFailure() << "tick " << step << " was not answered";
+    shown = ScreenShows(frames[step], "step " + std::to_string(step) + " '" + lines[step] + "'");
+  }
+  return shown;
+}
 
 TEST(SaverProcess, ShowsEveryCategoryInTurnAndClosesOnAKey) {
   ModuleFolder folder;
@@ -51,18 +34,9 @@ TEST(SaverProcess, ShowsEveryCategoryInTurnAndClosesOnAKey) {
   SettingsFile settings(Settings);
   std::vector<std::string> expected = {"Alpha one|First", "Alpha two|Second", "Beta", "Beta only|Third", "Gamma",
                                        "Gamma only|Fourth", "", "Alpha one|First"};
-  std::vector<Picture> frames = ReferenceFrames(expected);
-
   SaverProcess saver(folder.ModulePath(), "/s");
-  ASSERT_TRUE(saver.Started());
   HWND window = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; }));
-  ASSERT_TRUE(ScreenShows(frames[0], "the first line"));
-  for (size_t step = 1; step < expected.size(); ++step) {
-    DWORD_PTR result;
-    ASSERT_TRUE(SendMessageTimeoutA(window, WM_TIMER, 0, 0, SMTO_NORMAL, 2000, &result));
-    ASSERT_TRUE(ScreenShows(frames[step], "step " + std::to_string(step) + " '" + expected[step] + "'"));
-  }
+  ASSERT_TRUE(ShowsInTurn(saver, expected, &window));
 
   // A second saver leaves the first in charge.
   SaverProcess second(folder.ModulePath(), "/s");
@@ -100,10 +74,16 @@ TEST(SaverProcess, PreviewIsAChildOfTheGivenWindowThatIgnoresInputAndEndsWithIt)
 TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
   ModuleFolder folder;
   SettingsFile settings(Settings);
-  struct Case { const char* arguments; bool succeeds; };
+  // A handle that is not a window's: this process's own, as a number.
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::string notAWindow = std::to_string(reinterpret_cast<UINT_PTR>(event));
+  struct Case { std::string arguments; bool succeeds; };
   const Case cases[] = {
     {"/p", false}, {"/p 0", false}, {"/p 123456", false}, {"/p junk", false}, {"/p 4294967296", false},
     {"/p 99999999999999999999", false}, {"/x", false}, {"/a", true}, {"/a 12345", true}, {"-ajunk", true},
+    {"/p " + notAWindow, false}, {"/p:" + notAWindow + "junk", false}, {"/p 4294967297", false},  // not handle 1
+    {"/p 18446744073709551617", false}, {"/p 12 34", false}, {"/a 4294967296", true}, {"/a " + notAWindow, true},
+    {"junk", false}, {"1234", false}, {"/?", false},
   };
   for (const Case& c : cases) {
     SaverProcess saver(folder.ModulePath(), c.arguments);
@@ -113,6 +93,7 @@ TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
     EXPECT_EQ(code == 0, c.succeeds) << c.arguments << " ended with " << code;
     EXPECT_EQ(FindWindowA(SaverClass, nullptr), nullptr) << c.arguments;
   }
+  CloseHandle(event);
 }
 
 // Across processes Wine hands list and combo box texts back correctly only to the wide messages.
@@ -166,17 +147,9 @@ TEST(SaverProcess, CategoriesAndSpeedChosenInTheConfigurationAreWhatTheSaverThen
 
   std::vector<std::string> expected = {"Alpha one|First", "Alpha two|Second", "Gamma", "Gamma only|Fourth", "",
                                        "Alpha one|First"};
-  std::vector<Picture> frames = ReferenceFrames(expected);
   SaverProcess saver(folder.ModulePath(), "/s");
-  ASSERT_TRUE(saver.Started());
   HWND window = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; }));
-  ASSERT_TRUE(ScreenShows(frames[0], "the first line"));
-  for (size_t step = 1; step < expected.size(); ++step) {
-    DWORD_PTR result;
-    ASSERT_TRUE(SendMessageTimeoutA(window, WM_TIMER, 0, 0, SMTO_NORMAL, 2000, &result));
-    ASSERT_TRUE(ScreenShows(frames[step], "step " + std::to_string(step) + " '" + expected[step] + "'"));
-  }
+  ASSERT_TRUE(ShowsInTurn(saver, expected, &window));
   PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(saver.ExitCode(), 0);
 }

@@ -72,11 +72,11 @@ TEST_F(Sequence, TextModeReadingOfLines) {
 }
 
 TEST_F(Sequence, KeysThatAreNotPlainNamesAreNeverOpened) {
-  // A category file one folder up must stay out of reach of the settings.
+  // A category file one folder up must stay out of reach of the settings, and so must a device.
   std::string parent = folder.Directory().substr(0, folder.Directory().find_last_of('\\', folder.Directory().size() - 2) + 1);
   ASSERT_TRUE(WriteFileBytes(parent + "Outside.qdt", "outside\n"));
   folder.WriteCategory("A", "a1\n");
-  const char* keys[] = {"..\\Outside", "../Outside", "C:Outside", ".", "..", "sub\\A"};
+  const char* keys[] = {"..\\Outside", "../Outside", "C:Outside", ".", "..", "sub\\A", "NUL", "nul.txt", "CON"};
   for (const char* key : keys) {
     std::string contents = std::string("[Settings]\r\n") + key + "=Yes\r\n";
     SettingsFile settings(contents.c_str());
@@ -89,6 +89,14 @@ TEST_F(Sequence, KeysThatAreNotPlainNamesAreNeverOpened) {
     EndSequence();
   }
   DeleteFileA((parent + "Outside.qdt").c_str());
+}
+
+TEST_F(Sequence, CategoryDeletedWhileShownIsShownToWhereItWasReadAndIsThenMissing) {
+  folder.WriteCategory("A", "a1\na2\na3\n");
+  SettingsFile settings("[Settings]\r\nA=Yes\r\n");
+  EXPECT_EQ(Ticks(1), (Lines{"a1\n"}));
+  EXPECT_TRUE(DeleteFileA((folder.Directory() + "A.qdt").c_str())) << "the saver keeps the user from deleting it";
+  EXPECT_EQ(Ticks(4), (Lines{"a2\n", "a3\n", "", "(nothing)"}));
 }
 
 TEST_F(Sequence, PathLongerThanTheBufferIsAMissingFileNotATruncatedOne) {

@@ -37,6 +37,26 @@ TEST(Settings, MissingFileReadsAsDefaults) {
   EXPECT_EQ(color, 65280u);
 }
 
+TEST(Settings, SelectionLargerThanItsBufferIsCutAndStillEndsWithinIt) {
+  // Where the platform cuts the list depends on the lengths of the names.
+  std::string manyKeys = "[Settings]\r\n";
+  for (int i = 0; manyKeys.size() < 3 * CategoryListSize; ++i) manyKeys += "Category" + std::to_string(i) + "=Yes\r\n";
+  std::string longKey = "[Settings]\r\n" + std::string(CategoryListSize + 100, 'k') + "=Yes\r\nAfter=Yes\r\n";
+  struct Case { const std::string& contents; const char* first; };
+  const Case cases[] = {{manyKeys, "Category0"}, {longKey, "kkkkkkkk"}};
+  for (const Case& c : cases) {
+    SettingsFile settings(c.contents.c_str());
+    char keys[CategoryListSize];
+    memset(keys, 'X', sizeof keys);  // whatever the stack held before
+    ReadSelectedCategories(keys);
+    const char* end = keys + CategoryListSize;
+    const char* key = keys;
+    while (key < end && *key) key += strnlen(key, static_cast<size_t>(end - key)) + 1;
+    EXPECT_LT(key, end) << "a walk over the list runs past its buffer; first key " << c.first;
+    EXPECT_EQ(std::string(keys).substr(0, strlen(c.first)), c.first);
+  }
+}
+
 TEST(Settings, StoredValuesAreReadAsWritten) {
   SettingsFile settings(
       "[Misc]\r\nRate=medium\r\n"

@@ -245,54 +245,6 @@ int LitPixelCount(const Picture& picture) {
   return count;
 }
 
-SaverProcess::SaverProcess(const std::string& module, const std::string& arguments) {
-  std::string commandLine = "\"" + module + "\" " + arguments;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  started_ = CreateProcessA(module.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process_) != 0;
-}
-
-SaverProcess::~SaverProcess() {
-  if (!started_) return;
-  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
-  WaitForSingleObject(process_.hProcess, 5000);
-  CloseHandle(process_.hThread);
-  CloseHandle(process_.hProcess);
-}
-
-int SaverProcess::ExitCode(DWORD timeoutMs) {
-  bool ended = PumpUntil([&] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
-  DWORD code = 0;
-  if (!ended || !GetExitCodeProcess(process_.hProcess, &code)) return -1;
-  return static_cast<int>(code);
-}
-
-namespace {
-struct WindowSearch {
-  DWORD processId;
-  const char* className;
-  HWND found;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM context) {
-  WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  if (owner != search->processId || strcmp(name, search->className) != 0 || !IsWindowVisible(window)) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-}  // namespace
-
-HWND SaverProcess::TopLevelWindow(const char* className) const {
-  WindowSearch search = {process_.dwProcessId, className, nullptr};
-  EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 static LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) return 1;  // left as it is: the test draws
   return DefWindowProcA(window, message, wParam, lParam);

@@ -89,25 +89,5 @@ Box LitBox(const Picture& picture, RECT region);
 int PixelsNotBlackOr(const Picture& picture, uint32_t color);
 int LitPixelCount(const Picture& picture);
 
-// Verbolux.SCR (or another program) started as a process of its own with the arguments;
-// ended by force if it still runs when this goes.
-class SaverProcess {
- public:
-  SaverProcess(const std::string& module, const std::string& arguments);
-  ~SaverProcess();
-  SaverProcess(const SaverProcess&) = delete;
-  SaverProcess& operator=(const SaverProcess&) = delete;
-  bool Started() const { return started_; }
-  DWORD Id() const { return process_.dwProcessId; }
-  // Waits for the process to end, pumping this thread's messages; -1 when it does not.
-  int ExitCode(DWORD timeoutMs = 10000);
-  // The process's first top-level window of the class, or null.
-  HWND TopLevelWindow(const char* className = "WindowsScreenSaverClass") const;
-
- private:
-  PROCESS_INFORMATION process_ = {};
-  bool started_ = false;
-};
-
 // A plain top-level popup window of the given client size, drawn on by nothing.
 HWND CreatePlainWindow(int left, int top, int width, int height);

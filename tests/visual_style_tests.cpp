@@ -1,5 +1,6 @@
 // The real Verbolux.SCR started in configuration mode: its manifest must bring the
 // version 6 common controls into the process, and its dialogs must be made of them.
+#include "saver_process.h"
 #include "support.h"
 #include <gtest/gtest.h>
 #include <tlhelp32.h>

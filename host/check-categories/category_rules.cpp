@@ -143,19 +143,6 @@ static bool NameInWindows1252(std::string_view name, std::string* converted, std
   return true;
 }
 
-static bool IsDeviceName(const std::string& name) {
-  std::string stem = name.substr(0, name.find('.'));
-  const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
-  if (std::any_of(std::begin(devices), std::end(devices),
-                  [&](const char* device) { return EqualIgnoringCase(stem.c_str(), device); }))
-    return true;
-  if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9') {
-    std::string kind = stem.substr(0, 3);
-    if (EqualIgnoringCase(kind.c_str(), "COM") || EqualIgnoringCase(kind.c_str(), "LPT")) return true;
-  }
-  return false;
-}
-
 // The profile calls read a key only up to an "=", take a line starting with ";" for a
 // comment and one starting with "[" for a section, and trim blanks around a key.
 static bool IsSettingsKey(const std::string& name) {
@@ -176,6 +163,8 @@ static std::string WhyNotPlainName(std::string_view fileName) {
   std::string name, missing;
   if (!NameInWindows1252(given, &name, &missing))
     return "the name holds " + missing + ", which Windows-1252 does not have: the saver cannot open the file";
+  if (IsDeviceName(name.c_str()))
+    return "Windows keeps the name " + Quoted(name.substr(0, name.find('.'))) + " for a device";
   if (!IsPlainCategoryName(name.c_str())) {
     if (name.size() >= static_cast<size_t>(CategoryNameSize)) return "the category name is longer than 255 characters";
     return "the category name holds \"\\\" or \":\", or is \".\" or \"..\"";
@@ -187,7 +176,6 @@ static std::string WhyNotPlainName(std::string_view fileName) {
       std::find_if(name.begin(), name.end(), [](char c) { return c > 0 && c < 0x20; }) != name.end())
     return "the name holds a character that Windows does not allow in a file name "
            "(< > \" | ? * or a control character)";
-  if (IsDeviceName(name)) return "Windows keeps the name " + Quoted(name.substr(0, name.find('.'))) + " for a device";
   if (!IsSettingsKey(name))
     return "the settings file cannot hold the name as a key (an \"=\", a leading \";\" or \"[\", or a blank at "
            "either end): once selected, the category is never shown";

@@ -1,0 +1,102 @@
+#include "saver_process.h"
+#include "saver/render.h"
+#include <psapi.h>
+
+const char SaverClass[] = "WindowsScreenSaverClass";
+
+SaverProcess::SaverProcess(const std::string& module, const std::string& arguments) {
+  std::string commandLine = "\"" + module + "\" " + arguments;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  started_ = CreateProcessA(module.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process_) != 0;
+}
+
+SaverProcess::~SaverProcess() {
+  if (!started_) return;
+  if (Running()) TerminateProcess(process_.hProcess, 99);
+  WaitForSingleObject(process_.hProcess, 5000);
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+bool SaverProcess::Running() const { return started_ && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+int SaverProcess::ExitCode(DWORD timeoutMs) {
+  bool ended = PumpUntil([&] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
+  DWORD code = 0;
+  if (!ended || !GetExitCodeProcess(process_.hProcess, &code)) return -1;
+  return static_cast<int>(code);
+}
+
+namespace {
+struct Search { DWORD processId; const char* className; HWND found; };
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM context) {
+  Search* search = reinterpret_cast<Search*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (owner != search->processId || strcmp(name, search->className) != 0 || !IsWindowVisible(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+}  // namespace
+
+HWND SaverProcess::TopLevelWindow(const char* className) const {
+  Search search = {process_.dwProcessId, className, nullptr};
+  EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+size_t SaverProcess::PrivateBytes() const {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(process_.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters))
+    return 0;
+  return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+// The ticks wait in the window's queue of sent messages, which is served in order, so
+// all have run when the last one is answered.
+bool SendTicks(HWND window, int count) {
+  for (int i = 1; i < count; ++i)
+    if (!SendNotifyMessageA(window, WM_TIMER, 0, 0)) return false;
+  DWORD_PTR result;
+  return SendMessageTimeoutA(window, WM_TIMER, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+}
+
+bool Answers(HWND window) {
+  DWORD_PTR result;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &result) != 0;
+}
+
+std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
+  ReleaseFonts();
+  HWND window = CreatePlainWindow(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  std::vector<Picture> frames;
+  for (const std::string& line : lines) {
+    std::string text = line;
+    DrawQuotation(window, text.data());
+    // Read from the window itself: what reaches the screen may lag behind it.
+    frames.push_back(CaptureWindow(window));
+  }
+  DestroyWindow(window);
+  ReleaseFonts();
+  PumpMessages();
+  return frames;
+}
+
+::testing::AssertionResult ScreenShows(const Picture& expected, const std::string& what) {
+  Picture shown;
+  bool same = PumpUntil([&] { return (shown = CaptureScreen()) == expected; }, 5000);
+  if (same) return ::testing::AssertionSuccess();
+  static int failures;
+  std::string name = TestProgramDirectory() + "failed-frame-" + std::to_string(++failures);
+  SavePicture(shown, name + "-shown.bmp");
+  SavePicture(expected, name + "-expected.bmp");
+  return ::testing::AssertionFailure() << "the screen does not show " << what;
+}
