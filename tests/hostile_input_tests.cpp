@@ -80,8 +80,8 @@ void RunThroughTheSaver(const ModuleFolder& folder, const std::string& arguments
   ASSERT_TRUE(PumpUntil([&] { return PixelsChangedOutside(nothing) == 0; })) << "the backdrop does not show";
   SaverProcess saver(folder.ModulePath(), arguments);
   ASSERT_TRUE(saver.Started());
-  HWND window = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; })) << "no saver window";
+  HWND window = saver.WaitForWindow();
+  ASSERT_NE(window, nullptr) << "no saver window";
   SetWindowPos(window, nullptr, SaverBox.left, SaverBox.top, SaverBox.right - SaverBox.left,
                SaverBox.bottom - SaverBox.top, SWP_NOACTIVATE | SWP_NOZORDER);
   for (int batch = 0; batch < Batches; ++batch) {
@@ -309,8 +309,8 @@ TEST(HostileInput, JunkAfterTheConfigurationLetterStillOpensTheDialogThatEscapeC
     SCOPED_TRACE(arguments);
     SaverProcess configuration(folder.ModulePath(), arguments);
     ASSERT_TRUE(configuration.Started());
-    HWND dialog = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (dialog = configuration.TopLevelWindow("#32770")) != nullptr; }));
+    HWND dialog = configuration.WaitForWindow("#32770");
+    ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(Answers(dialog));
     EXPECT_EQ(configuration.TopLevelWindow(), nullptr) << "a saver window beside the dialog";
     PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);

@@ -40,8 +40,8 @@ TEST(LongRun, HundredThousandTicksAcrossCategoriesSizesAndErasesLeaveTheSaversMe
 
   SaverProcess saver(folder.ModulePath(), "/s");
   ASSERT_TRUE(saver.Started());
-  HWND window = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; }));
+  HWND window = saver.WaitForWindow();
+  ASSERT_NE(window, nullptr);
   const SIZE sizes[] = {{640, 480}, {320, 240}, {1024, 768}, {160, 100}, {500, 700}};
   const int Batches = 1000, TicksPerBatch = 100;
   std::vector<size_t> memory;
@@ -108,8 +108,8 @@ TEST(HugeCategory, GibibyteFileIsShownLineByLineWithTheMemoryOfASmallOne) {
     }
     SaverProcess saver(folder.ModulePath(), "/s");
     ASSERT_TRUE(saver.Started());
-    HWND window = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (window = saver.TopLevelWindow()) != nullptr; }));
+    HWND window = saver.WaitForWindow();
+    ASSERT_NE(window, nullptr);
     for (size_t i = 0; i < frames.size(); ++i) {
       if (i > 0) {
         ASSERT_TRUE(SendTicks(window, 1));

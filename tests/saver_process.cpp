@@ -50,6 +50,12 @@ HWND SaverProcess::TopLevelWindow(const char* className) const {
   return search.found;
 }
 
+HWND SaverProcess::WaitForWindow(const char* className) const {
+  HWND window = nullptr;
+  PumpUntil([&] { return (window = TopLevelWindow(className)) != nullptr; });
+  return window;
+}
+
 size_t SaverProcess::PrivateBytes() const {
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof counters;

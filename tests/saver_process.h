@@ -22,6 +22,8 @@ class SaverProcess {
   int ExitCode(DWORD timeoutMs = 10000);
   // The process's first visible top-level window of the class, or null.
   HWND TopLevelWindow(const char* className = SaverClass) const;
+  // The same, waited for a few seconds while this thread's messages are served.
+  HWND WaitForWindow(const char* className = SaverClass) const;
   // The process's private memory in bytes, 0 when it cannot be had.
   size_t PrivateBytes() const;
 

@@ -16,7 +16,7 @@ const char Settings[] =
                                        HWND* window) {
   std::vector<Picture> frames = ReferenceFrames(lines);
   if (!saver.Started()) return ::testing::AssertionFailure() << "the saver did not start";
-  if (!PumpUntil([&] { return (*window = saver.TopLevelWindow()) != nullptr; }))
+  if (!(*window = saver.WaitForWindow()))
     return ::testing::AssertionFailure() << "the saver has no window";
   ::testing::AssertionResult shown = ScreenShows(frames[0], "the first line");
   for (size_t step = 1; shown && step < lines.size(); ++step) {
@@ -121,8 +121,8 @@ TEST(SaverProcess, CategoriesAndSpeedChosenInTheConfigurationAreWhatTheSaverThen
 
   SaverProcess configuration(folder.ModulePath(), "/c");
   ASSERT_TRUE(configuration.Started());
-  HWND dialog = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (dialog = configuration.TopLevelWindow("#32770")) != nullptr; }));
+  HWND dialog = configuration.WaitForWindow("#32770");
+  ASSERT_NE(dialog, nullptr);
   char caption[64] = "";
   GetWindowTextA(dialog, caption, sizeof caption);
   EXPECT_STREQ(caption, "Configure Dictara Screen Saver");

@@ -31,8 +31,8 @@ TEST(ConfigurationProcess, DialogsAreMadeOfTheVersion6CommonControlsTheManifestA
   SettingsFile settings(nullptr);
   SaverProcess configuration(folder.ModulePath(), "/c");
   ASSERT_TRUE(configuration.Started());
-  HWND dialog = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (dialog = configuration.TopLevelWindow("#32770")) != nullptr; }));
+  HWND dialog = configuration.WaitForWindow("#32770");
+  ASSERT_NE(dialog, nullptr);
 
   // The loader took comctl32 from the side-by-side assembly the manifest names, not
   // the system directory's older one.
