@@ -16,6 +16,19 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Writes count categories named prefix and a number of digits digits, the last first so
+// that only the list's own sorting puts them in order; returns the names in list order.
+Names WriteNumberedCategories(const ModuleFolder& folder, const char* prefix, int digits, int count) {
+  Names names(static_cast<size_t>(count));
+  for (int i = count - 1; i >= 0; --i) {
+    char name[16];
+    snprintf(name, sizeof name, "%s%0*d", prefix, digits, i);
+    folder.WriteCategory(name, "q\n");
+    names[static_cast<size_t>(i)] = name;
+  }
+  return names;
+}
+
 // The test's part of a dialog run: called once the dialog is up; it ends the dialog.
 using Script = std::function<void(HWND dialog)>;
 
@@ -441,13 +454,9 @@ TEST_F(ConfigureDialog, OkStoresTheSelectionInListOrderAndChecksOnlyTheFileOfThe
 }
 
 TEST_F(ConfigureDialog, OnlyTheFirst256SelectedCategoriesInListOrderAreStored) {
+  Names names = WriteNumberedCategories(folder, "C", 3, 300);
   Names stored;
-  for (int i = 299; i >= 0; --i) {
-    char name[8];
-    snprintf(name, sizeof name, "C%03d", i);
-    folder.WriteCategory(name, "c\n");
-    if (i < 256) stored.insert(stored.begin(), std::string(name) + "=Yes");
-  }
+  for (int i = 0; i < 256; ++i) stored.push_back(names[i] + "=Yes");
   SettingsFile settings(nullptr);
   DialogRun run = RunDialog(folder, [](HWND dialog) {
     SendMessageA(Categories(dialog), LB_SETSEL, TRUE, -1);
@@ -549,13 +558,7 @@ TEST_F(ConfigureDialog, WithoutCategoryFilesTheListIsEmptyAndTheFocusIsLeftToThe
 }
 
 TEST_F(ConfigureDialog, FiveThousandCategoryFilesAreAllListedInOrder) {
-  Names names;
-  for (int i = 4999; i >= 0; --i) {
-    char name[8];
-    snprintf(name, sizeof name, "Q%04d", i);
-    folder.WriteCategory(name, "q\n");
-    names.insert(names.begin(), name);
-  }
+  Names names = WriteNumberedCategories(folder, "Q", 4, 5000);
   SettingsFile settings(nullptr);
   DialogRun run = RunDialog(folder, [&](HWND dialog) {
     EXPECT_EQ(ListItems(Categories(dialog)), names);
