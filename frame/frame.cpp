@@ -6,6 +6,10 @@
 HINSTANCE SaverInstance;
 
 static const char SaverClassName[] = "WindowsScreenSaverClass";
+static const char SaverTitle[] = "Verbolux";
+// Held by the running full-screen saver. Other programs' savers share the class name, so
+// only this name says that the running one is ours.
+static const char SaverMutexName[] = "Local\\Verbolux.ScreenSaver.Running";
 // A move of the pointer within this many pixels of where it first was is jitter.
 static const int MouseMoveTolerance = 4;
 
@@ -54,6 +58,21 @@ static bool ClosesOnInput(UINT message) {
   }
 }
 
+// The whole virtual screen, so that every monitor goes dark.
+static RECT VirtualScreen() {
+  int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// Monitors came, went or changed size: the window covers the new desktop, and the pointer
+// the system moved onto it is no user's.
+static void OnDisplayChange(HWND window) {
+  RECT screen = VirtualScreen();
+  SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+               SWP_NOACTIVATE);
+  HavePointerOrigin = false;
+}
+
 static LRESULT FullScreenDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (ClosesOnInput(message)) {
     CloseSaver(window);
@@ -73,9 +92,12 @@ static LRESULT FullScreenDefault(HWND window, UINT message, WPARAM wParam, LPARA
       SetCursor(nullptr);
       return TRUE;
     case WM_SYSCOMMAND:
-      // The system must not start another saver over this one.
-      if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER) return 0;
+      // The system must not start another saver over this one; the displays may still sleep.
+      if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
       break;
+    case WM_DISPLAYCHANGE:
+      OnDisplayChange(window);
+      return 0;
     default:
       break;
   }
@@ -120,11 +142,10 @@ HWND CreateSaverWindow(HINSTANCE instance, HWND parent) {
     return CreateWindowExA(0, SaverClassName, "Preview", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                            0, 0, client.right, client.bottom, parent, nullptr, instance, nullptr);
   }
-  // The whole virtual screen, so that every monitor goes dark.
-  int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  return CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, SaverClassName, "Verbolux", WS_POPUP | WS_VISIBLE,
-                         left, top, width, height, nullptr, nullptr, instance, nullptr);
+  RECT screen = VirtualScreen();
+  return CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, SaverClassName, SaverTitle, WS_POPUP | WS_VISIBLE,
+                         screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top, nullptr,
+                         nullptr, instance, nullptr);
 }
 
 static int RunMessageLoop() {
@@ -139,18 +160,23 @@ static int RunMessageLoop() {
 }
 
 static int RunFullScreen(HINSTANCE instance) {
-  // One saver at a time: a second start leaves the first in charge.
-  HWND running = FindWindowA(SaverClassName, nullptr);
-  if (running) {
-    SetForegroundWindow(running);
+  // One Verbolux saver at a time: a second start leaves the first in charge.
+  HANDLE running = CreateMutexA(nullptr, FALSE, SaverMutexName);
+  if (running && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(running);
+    HWND first = FindWindowA(SaverClassName, SaverTitle);
+    if (first) SetForegroundWindow(first);
     return 0;
   }
   HWND window = CreateSaverWindow(instance, nullptr);
-  if (!window) return 1;
-  SetForegroundWindow(window);
-  ShowCursor(FALSE);
-  int exitCode = RunMessageLoop();
-  ShowCursor(TRUE);
+  int exitCode = 1;
+  if (window) {
+    SetForegroundWindow(window);
+    ShowCursor(FALSE);
+    exitCode = RunMessageLoop();
+    ShowCursor(TRUE);
+  }
+  if (running) CloseHandle(running);
   return exitCode;
 }
 
@@ -175,9 +201,19 @@ static int RunConfiguration(HINSTANCE instance, HWND owner) {
                                           ScreenSaverConfigureDialog, 0));
 }
 
+// The module's full path and its short form, each empty when it cannot be had whole.
+static void ReadModuleNames(HINSTANCE instance, char (&path)[MAX_PATH], char (&shortPath)[MAX_PATH]) {
+  DWORD length = GetModuleFileNameA(instance, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) path[0] = '\0';
+  length = path[0] ? GetShortPathNameA(path, shortPath, MAX_PATH) : 0;
+  if (length == 0 || length >= MAX_PATH) shortPath[0] = '\0';
+}
+
 int RunScreenSaver(HINSTANCE instance, const char* commandLine) {
   SaverInstance = instance;
-  SaverArguments arguments = ParseSaverArguments(SkipProgramName(commandLine));
+  char path[MAX_PATH], shortPath[MAX_PATH];
+  ReadModuleNames(instance, path, shortPath);
+  SaverArguments arguments = ParseSaverArguments(SkipProgramName(commandLine, path, shortPath));
   switch (arguments.mode) {
     case SaverModeFullScreen:
       return RunFullScreen(instance);

@@ -3,28 +3,75 @@
 #include "settings/settings.h"
 #include <string.h>
 
-static HFONT QuotationFont;
-static HFONT AuthorFont;
-static COLORREF TextColor = RGB(0, 255, 0);
-static bool FontsBuilt;  // set even when a font could not be made, so none is made twice
+// The two fonts for one monitor's height.
+struct MonitorFonts {
+  int quotationHeight;
+  HFONT quotation;
+  HFONT author;
+};
 
-// The quotation's height follows the window, so the preview shows the same look small.
-static void BuildFonts(int clientHeight) {
-  LOGFONTA font = {};
-  TextColor = ReadFontSettings(&font);
-  font.lfWeight = FW_BOLD;
-  font.lfHeight = QuotationFontHeight(font.lfHeight, clientHeight, GetSystemMetrics(SM_CYFULLSCREEN));
-  QuotationFont = CreateFontIndirectA(&font);
-  font.lfHeight = AuthorFontHeight(font.lfHeight);
-  AuthorFont = CreateFontIndirectA(&font);
-  FontsBuilt = true;
+static LOGFONTA FontSettings;  // read once, at the first frame
+static COLORREF TextColor = RGB(0, 255, 0);
+static bool FontSettingsRead;
+// One pair per distinct height; a pair that could not be made is kept too, so none is made twice.
+static MonitorFonts Fonts[MonitorLimit];
+static int FontCount;
+
+static void ReadFontSettingsOnce() {
+  if (FontSettingsRead) return;
+  FontSettings = {};
+  TextColor = ReadFontSettings(&FontSettings);
+  FontSettings.lfWeight = FW_BOLD;
+  FontSettingsRead = true;
+}
+
+// The quotation's height follows the monitor, so the preview shows the same look small.
+static const MonitorFonts* FontsFor(const MonitorLayout& layout) {
+  for (int i = 0; i < FontCount; ++i)
+    if (Fonts[i].quotationHeight == layout.quotationHeight) return &Fonts[i];
+  // A frame needs at most MonitorLimit heights; more come only from windows resized without end.
+  if (FontCount == MonitorLimit) return &Fonts[0];
+  LOGFONTA font = FontSettings;
+  MonitorFonts& made = Fonts[FontCount++];
+  made.quotationHeight = font.lfHeight = layout.quotationHeight;
+  made.quotation = CreateFontIndirectA(&font);
+  font.lfHeight = layout.authorHeight;
+  made.author = CreateFontIndirectA(&font);
+  return &made;
+}
+
+void ReleaseScaledFonts() {
+  for (int i = 0; i < FontCount; ++i) {
+    if (Fonts[i].quotation) DeleteObject(Fonts[i].quotation);
+    if (Fonts[i].author) DeleteObject(Fonts[i].author);
+  }
+  FontCount = 0;
 }
 
 void ReleaseFonts() {
-  if (QuotationFont) DeleteObject(QuotationFont);
-  if (AuthorFont) DeleteObject(AuthorFont);
-  QuotationFont = AuthorFont = nullptr;
-  FontsBuilt = false;
+  ReleaseScaledFonts();
+  FontSettingsRead = false;
+}
+
+struct MonitorList {
+  LayoutRect rects[MonitorLimit];
+  int count;
+};
+
+static BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM context) {
+  MonitorList* list = reinterpret_cast<MonitorList*>(context);
+  if (list->count == MonitorLimit) return FALSE;
+  list->rects[list->count++] = {rect->left, rect->top, rect->right, rect->bottom};
+  return TRUE;
+}
+
+// The monitors in screen coordinates. A preview child is a picture of one screen: its
+// client rectangle is its only monitor, wherever its parent stands.
+static void FindMonitors(HWND window, LayoutRect client, MonitorList* list) {
+  list->count = 0;
+  if (!(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) EnumDisplayMonitors(nullptr, nullptr, AddMonitor,
+                                                                            reinterpret_cast<LPARAM>(list));
+  if (list->count == 0) list->rects[list->count++] = client;
 }
 
 // DT_NOPREFIX: an "&" in a quotation is shown as written, not as a mnemonic.
@@ -34,6 +81,14 @@ static void DrawField(HDC dc, HFONT font, const char* text, RECT* box, UINT form
   if (previous) SelectObject(dc, previous);
 }
 
+static void DrawOnMonitor(HDC dc, const MonitorLayout& layout, const char* quotation, const char* attribution) {
+  const MonitorFonts* fonts = FontsFor(layout);
+  RECT box = {layout.text.left, layout.text.top, layout.text.right, layout.text.bottom};
+  // Vertical centring applies only to single lines, so the wrapped quotation starts at the top.
+  if (quotation) DrawField(dc, fonts->quotation, quotation, &box, DT_WORDBREAK | DT_VCENTER | DT_CENTER);
+  if (attribution) DrawField(dc, fonts->author, attribution, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER);
+}
+
 void DrawQuotation(HWND window, char* text) {
   HDC dc = GetDC(window);
   if (!dc) return;
@@ -41,18 +96,22 @@ void DrawQuotation(HWND window, char* text) {
   GetClientRect(window, &client);
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetBkMode(dc, TRANSPARENT);
-  if (!FontsBuilt) BuildFonts(client.bottom - client.top);
-
-  RECT box = client;
-  InflateRect(&box, -TextMargin(client.right - client.left), -TextMargin(client.bottom - client.top));
+  ReadFontSettingsOnce();
   SetTextColor(dc, TextColor);
+
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  LayoutRect onScreen = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+  MonitorList monitors;
+  FindMonitors(window, onScreen, &monitors);
+  MonitorLayout layouts[MonitorLimit];
+  int count = LayOutMonitors(monitors.rects, monitors.count, onScreen, FontSettings.lfHeight,
+                             GetSystemMetrics(SM_CYFULLSCREEN), layouts, MonitorLimit);
 
   char* quotation;
   char* attribution;
   SplitQuotation(text, &quotation, &attribution);
-  // Vertical centring applies only to single lines, so the wrapped quotation starts at the top.
-  if (quotation) DrawField(dc, QuotationFont, quotation, &box, DT_WORDBREAK | DT_VCENTER | DT_CENTER);
-  if (attribution) DrawField(dc, AuthorFont, attribution, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER);
+  for (int i = 0; i < count; ++i) DrawOnMonitor(dc, layouts[i], quotation, attribution);
 
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
   ReleaseDC(window, dc);

@@ -35,11 +35,18 @@ static LRESULT OnDestroy(HWND window, WPARAM wParam, LPARAM lParam) {
   return DefScreenSaverProc(window, WM_DESTROY, wParam, lParam);
 }
 
+// The next frame lays the line out on the new monitors, with fonts for their heights.
+static LRESULT OnDisplayChange(HWND window, WPARAM wParam, LPARAM lParam) {
+  ReleaseScaledFonts();
+  return DefScreenSaverProc(window, WM_DISPLAYCHANGE, wParam, lParam);
+}
+
 extern "C" LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND: return OnEraseBackground(window, wParam, lParam);
-    case WM_TIMER:      RunTick(window); return 0;
-    case WM_DESTROY:    return OnDestroy(window, wParam, lParam);
-    default:            return DefScreenSaverProc(window, message, wParam, lParam);
+    case WM_ERASEBKGND:    return OnEraseBackground(window, wParam, lParam);
+    case WM_TIMER:         RunTick(window); return 0;
+    case WM_DESTROY:       return OnDestroy(window, wParam, lParam);
+    case WM_DISPLAYCHANGE: return OnDisplayChange(window, wParam, lParam);
+    default:               return DefScreenSaverProc(window, message, wParam, lParam);
   }
 }

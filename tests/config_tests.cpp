@@ -354,8 +354,8 @@ TEST_F(ConfigureDialog, TemplateHoldsTheControlsInTabOrderAtTheirPlaces) {
     {-1, "STATIC", "Scroll Speed:", 162, 36, 62, 8, shown | SS_LEFT | WS_GROUP, 0},
     {IDC_SPEEDS, "COMBOBOX", "", 163, 48, 86, 30, shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0},
     {IDC_SELECT_FONT, "BUTTON", "Select Font ...", 163, 66, 86, 14, shown | BS_PUSHBUTTON | WS_TABSTOP, 0},
-    {-1, "STATIC", "Select All the categories you wish to include:", 11, 36, 143, 8, shown | SS_LEFT | WS_GROUP, 0},
-    {IDC_CATEGORIES, "LISTBOX", "", 9, 48, 145, 84,
+    {-1, "STATIC", "Select All the categories you wish to include:", 11, 36, 143, 16, shown | SS_LEFT | WS_GROUP, 0},
+    {IDC_CATEGORIES, "LISTBOX", "", 9, 56, 145, 76,
      shown | LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT | WS_BORDER |
          WS_VSCROLL | WS_TABSTOP,
      WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},

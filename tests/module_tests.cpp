@@ -182,7 +182,7 @@ TEST(ModuleResources, FilePropertiesNameTheSaverAndTheProjectVersion) {
   for (const auto& [key, value] : strings) EXPECT_EQ(info.strings[key], value) << key;
 }
 
-TEST(ModuleResources, ManifestAsksForVisualStylesAndSystemDpiAndNoElevation) {
+TEST(ModuleResources, ManifestAsksForVisualStylesAndPerMonitorDpiAndNoElevation) {
   const PeImage& image = Module();
   ASSERT_EQ(image.error, "");
   const PeResource* resource =
@@ -201,9 +201,13 @@ TEST(ModuleResources, ManifestAsksForVisualStylesAndSystemDpiAndNoElevation) {
   EXPECT_EQ(Attribute(identities[1], "version"), "6.0.0.0");
   EXPECT_EQ(Attribute(identities[1], "publicKeyToken"), "6595b64144ccf1df");
 
-  // dpiAware "true" is system awareness; a dpiAwareness element would override it.
+  // Windows 10 takes the first awareness it knows from dpiAwareness, and older
+  // Windows reads dpiAware "true", system awareness.
+  EXPECT_EQ(ElementText(manifest, "dpiAwareness"), "PerMonitorV2, PerMonitor");
+  std::vector<std::string> awareness = Tags(manifest, "dpiAwareness");
+  ASSERT_EQ(awareness.size(), 1u);
+  EXPECT_EQ(Attribute(awareness[0], "xmlns"), "http://schemas.microsoft.com/SMI/2016/WindowsSettings");
   EXPECT_EQ(ElementText(manifest, "dpiAware"), "true");
-  EXPECT_TRUE(Tags(manifest, "dpiAwareness").empty());
 
   std::vector<std::string> systems;
   for (const std::string& tag : Tags(manifest, "supportedOS")) systems.push_back(Attribute(tag, "Id"));

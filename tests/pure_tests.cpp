@@ -43,11 +43,53 @@ TEST(CommandLine, ModeIsTheFirstLetterAfterBlanksHyphensAndSlashes) {
   }
 }
 
-TEST(CommandLine, ProgramNameIsSkippedQuotedOrNot) {
-  EXPECT_STREQ(SkipProgramName("Verbolux.SCR /s"), "/s");
-  EXPECT_STREQ(SkipProgramName("\"C:\\Program Files\\Verbolux\\Verbolux.SCR\"  /p 5"), "/p 5");
-  EXPECT_STREQ(SkipProgramName("\"C:\\unterminated /s"), "");
-  EXPECT_STREQ(SkipProgramName("Verbolux.SCR"), "");
+TEST(CommandLine, HandlesKeepTheirLow32BitsUpTo64Bits) {
+  struct Case { const char* arguments; SaverMode mode; uint32_t window; };
+  const Case cases[] = {
+    {"/p 4294967297", SaverModePreview, 1},
+    {"/p 4294971530", SaverModePreview, 4234},                       // 2^32 + 4234
+    {"/p 18446744071562072354", SaverModePreview, 0x80001122u},      // 0x80001122 sign-extended
+    {"/p 18446744073709551615", SaverModePreview, 0xFFFFFFFFu},      // the largest 64-bit number
+    {"/p 00000000000000000000000000042", SaverModePreview, 42},      // leading zeros add no bits
+    {"/p 18446744073709551616", SaverModeInvalid, 0},                // 2^64
+    {"/p 184467440737095516150", SaverModeInvalid, 0},
+    {"/p 8589934592", SaverModeInvalid, 0},                          // low 32 bits zero: no window
+    {"/a 18446744073709551615", SaverModePassword, 0xFFFFFFFFu},
+    {"/a 18446744073709551616", SaverModePassword, 0},
+  };
+  for (const Case& c : cases) {
+    SaverArguments parsed = ParseSaverArguments(c.arguments);
+    EXPECT_EQ(parsed.mode, c.mode) << c.arguments;
+    EXPECT_EQ(parsed.window, c.window) << c.arguments;
+  }
+}
+
+TEST(CommandLine, ProgramNameIsSkippedAsTheSystemWritesIt) {
+  const char* path = "C:\\Program Files (x86)\\Verbolux\\Verbolux.SCR";
+  const char* shortPath = "C:\\PROGRA~2\\VERBOL~1\\VERBOLUX.SCR";
+  struct Case { const char* commandLine; const char* modulePath; const char* shortModulePath; const char* arguments; };
+  const Case cases[] = {
+    {"Verbolux.SCR /s", path, shortPath, "/s"},
+    {"\"C:\\Program Files\\Verbolux\\Verbolux.SCR\"  /p 5", path, shortPath, "/p 5"},
+    {"\"C:\\unterminated /s", path, shortPath, ""},
+    {"Verbolux.SCR", path, shortPath, ""},
+    {"C:\\Program Files (x86)\\Verbolux\\Verbolux.SCR /s", path, shortPath, "/s"},
+    {"c:\\program files (x86)\\verbolux\\VERBOLUX.scr /p 123", path, shortPath, "/p 123"},
+    {"C:\\Program Files (x86)\\Verbolux\\Verbolux.SCR", path, shortPath, ""},
+    {"C:\\Program Files (x86)\\Verbolux\\Verbolux.SCR\t/c", path, shortPath, "/c"},
+    {"C:\\PROGRA~2\\VERBOL~1\\VERBOLUX.SCR /s", path, shortPath, "/s"},
+    {"c:\\progra~2\\verbol~1\\verbolux.scr /s", path, "", "/s"},        // a short path needs no blanks
+    {"C:\\PROGRA~2\\VERBOL~1\\VERBOLUX.SCR /s", "", "", "/s"},
+    // Only the module's own name, and only as a whole word.
+    {"C:\\Program Files (x86)\\Verbolux\\Verbolux.SCR /s", "", "", "Files (x86)\\Verbolux\\Verbolux.SCR /s"},
+    {"C:\\Program Files (x86)\\Other\\Other.scr /s", path, shortPath, "Files (x86)\\Other\\Other.scr /s"},
+    {"C:\\Program Files (x86)\\Verbolux\\Verbolux.SCRX /s", path, shortPath,
+     "Files (x86)\\Verbolux\\Verbolux.SCRX /s"},
+    {"C:\\Program", "C:\\Program Files (x86)\\Verbolux\\Verbolux.SCR", "", ""},
+    {"", path, shortPath, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(SkipProgramName(c.commandLine, c.modulePath, c.shortModulePath), c.arguments) << c.commandLine;
 }
 
 TEST(Rate, IntervalWalksTheSpeedNamesIgnoringCase) {
@@ -183,4 +225,51 @@ TEST(TextRectangle, MarginIsATwentiethOfEachSide) {
   struct Case { int size, margin; };
   const Case cases[] = {{1024, 51}, {768, 38}, {1920, 96}, {1080, 54}, {19, 0}, {20, 1}, {0, 0}};
   for (const Case& c : cases) EXPECT_EQ(TextMargin(c.size), c.margin) << c.size;
+}
+
+TEST(Layout, EachMonitorShowsTheLineAsAWindowOfItsOwnSizeWould) {
+  using Rects = std::vector<LayoutRect>;
+  struct Expected { LayoutRect text; int quotation, author; };
+  struct Case { const char* desktop; Rects monitors; LayoutRect client; std::vector<Expected> layouts; };
+  const Case cases[] = {
+    {"one monitor", {{0, 0, 1024, 768}}, {0, 0, 1024, 768}, {{{51, 38, 973, 730}, -31, -10}}},
+    {"side by side, sizes differing", {{0, 0, 1024, 768}, {1024, 0, 2304, 1024}}, {0, 0, 2304, 1024},
+     {{{51, 38, 973, 730}, -31, -10}, {{1088, 51, 2240, 973}, -41, -13}}},
+    {"stacked: each font as tall as on one monitor", {{0, 0, 1024, 768}, {0, 768, 1024, 1536}},
+     {0, 0, 1024, 1536}, {{{51, 38, 973, 730}, -31, -10}, {{51, 806, 973, 1498}, -31, -10}}},
+    {"left of and above the primary", {{0, 0, 1280, 800}, {-1024, -300, 0, 468}}, {-1024, -300, 1280, 800},
+     {{{1088, 340, 2240, 1060}, -32, -10}, {{51, 38, 973, 730}, -31, -10}}},
+    {"a gap no monitor covers", {{0, 0, 800, 600}, {1000, 0, 1800, 600}}, {0, 0, 1800, 600},
+     {{{40, 30, 760, 570}, -24, -8}, {{1040, 30, 1760, 570}, -24, -8}}},
+    {"a window within one monitor", {{0, 0, 1024, 768}}, {100, 100, 252, 212}, {{{7, 5, 145, 107}, -4, -1}}},
+    {"a window across two monitors", {{0, 0, 1024, 768}, {1024, 0, 2048, 768}}, {512, 0, 1536, 768},
+     {{{25, 38, 487, 730}, -31, -10}, {{537, 38, 999, 730}, -31, -10}}},
+    {"a window on no monitor", {{0, 0, 1024, 768}}, {2000, 0, 2100, 100}, {}},
+    {"an empty monitor", {{0, 0, 0, 768}, {0, 0, 1024, 0}}, {0, 0, 1024, 768}, {}},
+    {"no monitors", {}, {0, 0, 1024, 768}, {}},
+  };
+  for (const Case& c : cases) {
+    MonitorLayout layouts[MonitorLimit];
+    int count = LayOutMonitors(c.monitors.data(), static_cast<int>(c.monitors.size()), c.client, -30, 740, layouts,
+                               MonitorLimit);
+    ASSERT_EQ(count, static_cast<int>(c.layouts.size())) << c.desktop;
+    for (int i = 0; i < count; ++i) {
+      const Expected& expected = c.layouts[static_cast<size_t>(i)];
+      const LayoutRect& text = layouts[i].text;
+      EXPECT_EQ(text.left, expected.text.left) << c.desktop << ", monitor " << i;
+      EXPECT_EQ(text.top, expected.text.top) << c.desktop << ", monitor " << i;
+      EXPECT_EQ(text.right, expected.text.right) << c.desktop << ", monitor " << i;
+      EXPECT_EQ(text.bottom, expected.text.bottom) << c.desktop << ", monitor " << i;
+      EXPECT_EQ(layouts[i].quotationHeight, expected.quotation) << c.desktop << ", monitor " << i;
+      EXPECT_EQ(layouts[i].authorHeight, expected.author) << c.desktop << ", monitor " << i;
+    }
+  }
+}
+
+TEST(Layout, NoMoreLayoutsThanThereIsRoomFor) {
+  const LayoutRect monitors[] = {{0, 0, 800, 600}, {800, 0, 1600, 600}, {1600, 0, 2400, 600}};
+  MonitorLayout layouts[2];
+  EXPECT_EQ(LayOutMonitors(monitors, 3, {0, 0, 2400, 600}, -30, 740, layouts, 2), 2);
+  EXPECT_EQ(layouts[1].text.left, 840);
+  EXPECT_EQ(LayOutMonitors(monitors, 3, {0, 0, 2400, 600}, -30, 740, layouts, 0), 0);
 }

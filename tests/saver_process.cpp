@@ -4,11 +4,13 @@
 
 const char SaverClass[] = "WindowsScreenSaverClass";
 
-SaverProcess::SaverProcess(const std::string& module, const std::string& arguments) {
-  std::string commandLine = "\"" + module + "\" " + arguments;
+SaverProcess::SaverProcess(const std::string& module, const std::string& arguments)
+    : SaverProcess(module, WholeCommandLine{"\"" + module + "\" " + arguments}) {}
+
+SaverProcess::SaverProcess(const std::string& module, WholeCommandLine commandLine) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
-  started_ = CreateProcessA(module.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+  started_ = CreateProcessA(module.c_str(), commandLine.text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                            &startup, &process_) != 0;
 }
 

@@ -8,9 +8,16 @@
 
 extern const char SaverClass[];  // the class of the saver's window
 
+// A command line written whole by the test, the program's name as the test spells it.
+struct WholeCommandLine {
+  std::string text;
+};
+
 class SaverProcess {
  public:
+  // Started as the system usually starts a saver: the module's path in quotes, then the arguments.
   SaverProcess(const std::string& module, const std::string& arguments);
+  SaverProcess(const std::string& module, WholeCommandLine commandLine);
   ~SaverProcess();
   SaverProcess(const SaverProcess&) = delete;
   SaverProcess& operator=(const SaverProcess&) = delete;

@@ -96,6 +96,95 @@ TEST(SaverProcess, BadCommandLinesEndWithoutAWindow) {
   CloseHandle(event);
 }
 
+std::string UpperCase(std::string text) {
+  CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+TEST(SaverProcess, StartsFromItsPathUnquotedWithBlanksInItShortOrInAnyLetterCase) {
+  ModuleFolder folder(" with blanks");
+  folder.WriteCategory("Alpha", "Alpha one|First\r\n");
+  SettingsFile settings(Settings);
+  char shortPath[MAX_PATH] = "";
+  ASSERT_NE(GetShortPathNameA(folder.ModulePath().c_str(), shortPath, MAX_PATH), 0u);
+  ASSERT_EQ(std::string(shortPath).find(' '), std::string::npos) << shortPath;
+  for (const std::string& name : {folder.ModulePath(), UpperCase(folder.ModulePath()), std::string(shortPath)}) {
+    SaverProcess saver(folder.ModulePath(), WholeCommandLine{name + " /s"});
+    HWND window = saver.WaitForWindow();
+    ASSERT_NE(window, nullptr) << name << " /s: " << saver.ExitCode(0);
+    PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(saver.ExitCode(), 0) << name;
+
+    HWND parent = CreatePlainWindow(10, 10, 152, 112);
+    std::string preview = name + " /p " + std::to_string(reinterpret_cast<UINT_PTR>(parent));
+    SaverProcess shown(folder.ModulePath(), WholeCommandLine{preview});
+    EXPECT_TRUE(PumpUntil([&] { return FindWindowExA(parent, nullptr, SaverClass, nullptr) != nullptr; })) << preview;
+    DestroyWindow(parent);
+    EXPECT_EQ(shown.ExitCode(), 0) << preview;
+  }
+}
+
+LRESULT CALLBACK OtherSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(SaverProcess, AnotherProgramsSaverWindowDoesNotKeepItFromStarting) {
+  ModuleFolder folder;
+  folder.WriteCategory("Alpha", "Alpha one|First\r\n");
+  SettingsFile settings(Settings);
+  WNDCLASSA otherClass = {};
+  otherClass.lpfnWndProc = OtherSaverProc;
+  otherClass.hInstance = GetModuleHandleA(nullptr);
+  otherClass.lpszClassName = SaverClass;
+  ASSERT_NE(RegisterClassA(&otherClass), 0);
+  HWND other = CreateWindowExA(0, SaverClass, "Some other saver", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                               nullptr, otherClass.hInstance, nullptr);
+  ASSERT_NE(other, nullptr);
+  PumpMessages();
+
+  SaverProcess saver(folder.ModulePath(), "/s");
+  HWND window = saver.WaitForWindow();
+  EXPECT_NE(window, nullptr);
+  if (window) PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(saver.ExitCode(), 0);
+  DestroyWindow(other);
+  UnregisterClassA(SaverClass, otherClass.hInstance);
+}
+
+TEST(SaverProcess, AChangeOfMonitorsLeavesItRunningOverTheWholeDesktop) {
+  ModuleFolder folder;
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "The same line|Its author\r\n";
+  folder.WriteCategory("Alpha", lines);
+  SettingsFile settings(
+      "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nAlpha=Yes\r\n"
+      "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n");
+  Picture frame = ReferenceFrames({"The same line|Its author"})[0];
+  SaverProcess saver(folder.ModulePath(), "/s");
+  HWND window = saver.WaitForWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ScreenShows(frame, "the first line"));
+
+  // As the system leaves it when a monitor goes: somewhere else, of another size.
+  SetWindowPos(window, nullptr, 100, 50, 400, 300, SWP_NOACTIVATE | SWP_NOZORDER);
+  DWORD_PTR answer;
+  ASSERT_NE(SendMessageTimeoutA(window, WM_DISPLAYCHANGE, 32,
+                                MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), SMTO_NORMAL,
+                                5000, &answer),
+            0);
+  RECT rect;
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(rect.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+  EXPECT_EQ(rect.right - rect.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(rect.bottom - rect.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  ASSERT_TRUE(SendTicks(window, 1));
+  EXPECT_TRUE(ScreenShows(frame, "the line over the whole desktop"));
+  EXPECT_TRUE(saver.Running());
+  PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(saver.ExitCode(), 0);
+}
+
 // Across processes Wine hands list and combo box texts back correctly only to the wide messages.
 std::vector<std::string> ItemTexts(HWND control, UINT countMessage, UINT lengthMessage, UINT textMessage) {
   std::vector<std::string> texts;

@@ -56,12 +56,12 @@ static void RemoveTree(const std::string& directory) {
   RemoveDirectoryA(directory.c_str());
 }
 
-ModuleFolder::ModuleFolder() {
+ModuleFolder::ModuleFolder(const std::string& nameEnding) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   static int counter;
   directory_ = std::string(temp) + "verbolux-" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(++counter) + "\\";
+               std::to_string(++counter) + nameEnding + "\\";
   RemoveTree(directory_);
   EXPECT_TRUE(CreateDirectoryA(directory_.c_str(), nullptr)) << directory_;
   EXPECT_TRUE(CopyFileA(BuiltModulePath().c_str(), ModulePath().c_str(), FALSE)) << BuiltModulePath();

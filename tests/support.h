@@ -15,10 +15,11 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
 
 // A fresh folder holding a copy of the module, loaded so that the saver's code in
-// this process takes that folder for its own. Removed with everything in it.
+// this process takes that folder for its own; nameEnding ends the folder's name.
+// Removed with everything in it.
 class ModuleFolder {
  public:
-  ModuleFolder();
+  explicit ModuleFolder(const std::string& nameEnding = "");
   ~ModuleFolder();
   ModuleFolder(const ModuleFolder&) = delete;
   ModuleFolder& operator=(const ModuleFolder&) = delete;
