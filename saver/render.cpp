@@ -67,7 +67,7 @@ static BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM context) {
 
 // The monitors in screen coordinates. A preview child is a picture of one screen: its
 // client rectangle is its only monitor, wherever its parent stands.
-static void FindMonitors(HWND window, LayoutRect client, MonitorList* list) {
+static void FindMonitors(HWND window, const LayoutRect& client, MonitorList* list) {
   list->count = 0;
   if (!(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) EnumDisplayMonitors(nullptr, nullptr, AddMonitor,
                                                                             reinterpret_cast<LPARAM>(list));
