@@ -17,6 +17,17 @@ static bool FontSettingsRead;
 static MonitorFonts Fonts[MonitorLimit];
 static int FontCount;
 
+struct MonitorList {
+  LayoutRect rects[MonitorLimit];
+  int count;
+};
+// The monitors in screen coordinates and the primary's full-screen height, read at the
+// first frame and after each change of the desktop: asking at every frame costs as
+// much as drawing it.
+static MonitorList Monitors;
+static int FullScreenHeight;
+static bool MonitorsRead;
+
 static void ReadFontSettingsOnce() {
   if (FontSettingsRead) return;
   FontSettings = {};
@@ -40,23 +51,20 @@ static const MonitorFonts* FontsFor(const MonitorLayout& layout) {
   return &made;
 }
 
-void ReleaseScaledFonts() {
+void ForgetMonitors() {
   for (int i = 0; i < FontCount; ++i) {
     if (Fonts[i].quotation) DeleteObject(Fonts[i].quotation);
     if (Fonts[i].author) DeleteObject(Fonts[i].author);
   }
   FontCount = 0;
+  Monitors.count = 0;
+  MonitorsRead = false;
 }
 
 void ReleaseFonts() {
-  ReleaseScaledFonts();
+  ForgetMonitors();
   FontSettingsRead = false;
 }
-
-struct MonitorList {
-  LayoutRect rects[MonitorLimit];
-  int count;
-};
 
 static BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM context) {
   MonitorList* list = reinterpret_cast<MonitorList*>(context);
@@ -65,13 +73,18 @@ static BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM context) {
   return TRUE;
 }
 
-// The monitors in screen coordinates. A preview child is a picture of one screen: its
-// client rectangle is its only monitor, wherever its parent stands.
-static void FindMonitors(HWND window, const LayoutRect& client, MonitorList* list) {
-  list->count = 0;
-  if (!(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) EnumDisplayMonitors(nullptr, nullptr, AddMonitor,
-                                                                            reinterpret_cast<LPARAM>(list));
-  if (list->count == 0) list->rects[list->count++] = client;
+// A preview child is a picture of one screen: its client rectangle is its only monitor,
+// wherever its parent stands. So is any window when the system names no monitor.
+static const MonitorList* MonitorsFor(HWND window, const LayoutRect& client, MonitorList* alone) {
+  if (!MonitorsRead) {
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&Monitors));
+    FullScreenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
+    MonitorsRead = true;
+  }
+  if (Monitors.count > 0 && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return &Monitors;
+  alone->rects[0] = client;
+  alone->count = 1;
+  return alone;
 }
 
 // DT_NOPREFIX: an "&" in a quotation is shown as written, not as a mnemonic.
@@ -102,11 +115,11 @@ void DrawQuotation(HWND window, char* text) {
   POINT origin = {0, 0};
   ClientToScreen(window, &origin);
   LayoutRect onScreen = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-  MonitorList monitors;
-  FindMonitors(window, onScreen, &monitors);
+  MonitorList alone;
+  const MonitorList* monitors = MonitorsFor(window, onScreen, &alone);
   MonitorLayout layouts[MonitorLimit];
-  int count = LayOutMonitors(monitors.rects, monitors.count, onScreen, FontSettings.lfHeight,
-                             GetSystemMetrics(SM_CYFULLSCREEN), layouts, MonitorLimit);
+  int count = LayOutMonitors(monitors->rects, monitors->count, onScreen, FontSettings.lfHeight,
+                             FullScreenHeight, layouts, MonitorLimit);
 
   char* quotation;
   char* attribution;

@@ -7,6 +7,7 @@
 void DrawQuotation(HWND window, char* text);
 // Deletes the fonts; the next frame reads the settings and builds them again.
 void ReleaseFonts();
-// Deletes the fonts made for the monitors' heights but keeps the settings they were made
-// from: after a change of monitors the next frame scales the same look to the new ones.
-void ReleaseScaledFonts();
+// Forgets the monitors and deletes the fonts made for their heights, keeping the settings
+// they were made from: after a change of the desktop the next frame reads the new
+// monitors and scales the same look to them.
+void ForgetMonitors();

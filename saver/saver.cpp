@@ -37,7 +37,7 @@ static LRESULT OnDestroy(HWND window, WPARAM wParam, LPARAM lParam) {
 
 // The next frame lays the line out on the new monitors, with fonts for their heights.
 static LRESULT OnDisplayChange(HWND window, WPARAM wParam, LPARAM lParam) {
-  ReleaseScaledFonts();
+  ForgetMonitors();
   return DefScreenSaverProc(window, WM_DISPLAYCHANGE, wParam, lParam);
 }
 
