@@ -96,18 +96,6 @@ POINT CentreOf(HWND window) {
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-std::string TextOf(HWND window) {
-  char text[512] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-std::string ClassOf(HWND window) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
 // A rectangle in dialog units, as the template gives it, in the dialog's pixels.
 RECT Pixels(HWND dialog, int x, int y, int width, int height) {
   RECT rect = {x, y, x + width, y + height};

@@ -118,12 +118,6 @@ class Answerer {
 };
 Answerer* Answerer::Current;
 
-std::string TextOf(HWND window) {
-  char text[1024] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 // What a box showed: its owner, its caption and, for a message box, its text.
 struct Seen {
   HWND owner = nullptr;

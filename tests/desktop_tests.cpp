@@ -1,6 +1,7 @@
 // The saver and the dialogs on the desktop tests/desktop-test sets up: several monitors
 // of differing sizes, one left of and above the primary, or a screen of 144 dpi.
 #include "config/about.h"
+#include "frame/screensaver.h"
 #include "resources/resource.h"
 #include "saver_process.h"
 #include "support.h"
@@ -157,16 +158,32 @@ TEST(SeveralMonitors, EachShowsTheWholeLineCentredInItsOwnRectangleWithFontsForI
   EXPECT_EQ(saver.ExitCode(), 0);
 }
 
-std::string TextOf(HWND window) {
-  char text[512] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
+TEST(SeveralMonitors, APreviewAcrossTwoMonitorsShowsTheFrameOfOneScreenItsSize) {
+  std::vector<RECT> monitors = Monitors();
+  ASSERT_GE(static_cast<int>(monitors.size()), 2);
+  // Across the left edge of the primary, which another monitor touches.
+  const RECT parentRect = {-150, 100, 150, 300};
+  int covering = 0;
+  for (const RECT& monitor : monitors) {
+    RECT both;
+    covering += IntersectRect(&both, &monitor, &parentRect) ? 1 : 0;
+  }
+  ASSERT_EQ(covering, 2);
 
-std::string ClassOf(HWND window) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
+  ModuleFolder folder;
+  folder.WriteCategory("Einstein", std::string(Quotation) + "|" + Author + "\r\n");
+  SettingsFile settings(Settings);
+  Picture expected = SingleScreenFrame(parentRect);
+  HWND parent = CreatePlainWindow(parentRect.left, parentRect.top, Width(parentRect), Height(parentRect));
+  HWND preview = CreateSaverWindow(folder.Module(), parent);
+  ASSERT_NE(preview, nullptr);
+  Picture shown;
+  EXPECT_TRUE(PumpUntil([&] { return (shown = CaptureWindow(preview)) == expected; }));
+  EXPECT_GT(LitPixelCount(shown), 0);
+  DestroyWindow(preview);
+  DestroyWindow(parent);
+  PumpMessages();
+  TakeQuitMessage();
 }
 
 // Each control that is not wholly inside the dialog's client area, read from any process.

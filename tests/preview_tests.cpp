@@ -10,12 +10,6 @@ const char SlowSettings[] =
     "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nA=Yes\r\n"
     "[Font]\r\nSize=-60\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=16777215\r\n";
 
-std::string ClassOf(HWND window) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
 class SaverWindow : public testing::Test {
  protected:
   void SetUp() override {

@@ -12,6 +12,10 @@ std::string TestProgramDirectory();
 // The built module, build\Verbolux.SCR.
 std::string BuiltModulePath();
 
+// A window's text, up to 1,023 characters, and its class name.
+std::string TextOf(HWND window);
+std::string ClassOf(HWND window);
+
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
 
