@@ -5,7 +5,8 @@
 
 // Clears the window and draws text, which is split in place at its separators.
 void DrawQuotation(HWND window, char* text);
-// Deletes the fonts; the next frame reads the settings and builds them again.
+// Deletes the fonts and forgets the monitors; the next frame reads the settings and the
+// desktop again.
 void ReleaseFonts();
 // Forgets the monitors and deletes the fonts made for their heights, keeping the settings
 // they were made from: after a change of the desktop the next frame reads the new
