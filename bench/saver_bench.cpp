@@ -31,12 +31,12 @@ static HWND CreateBenchWindow(int width, int height) {
 static double TimeDrawQuotation(HWND window) {
   char text[256];
   strcpy(text, Line);
-  DrawQuotation(window, text);  // the fonts are made here, once
+  DrawQuotation(window, text, TextEncodingAnsi);  // the fonts are made here, once
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
   for (int i = 0; i < Frames; ++i) {
     strcpy(text, Line);
-    DrawQuotation(window, text);
+    DrawQuotation(window, text, TextEncodingAnsi);
   }
   GdiFlush();
   QueryPerformanceCounter(&end);

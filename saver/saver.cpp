@@ -11,7 +11,7 @@ static void RunTick(HWND window) {
   if (BusyFlag) return;
   BusyFlag = 1;
   char line[CategoryNameSize];
-  if (AdvanceSequence(line)) DrawQuotation(window, line);
+  if (AdvanceSequence(line)) DrawQuotation(window, line, TextEncodingAnsi);
   BusyFlag = 0;
 }
 

@@ -20,7 +20,7 @@ class Render : public testing::Test {
   Picture Draw(const char* line, int width = 1024, int height = 768) {
     if (!window) window = CreatePlainWindow(0, 0, width, height);
     std::string text = line;
-    DrawQuotation(window, text.data());
+    DrawQuotation(window, text.data(), TextEncodingAnsi);
     return CaptureWindow(window);
   }
   // What GDI itself draws for the line with fonts of the given heights: the renderer's

@@ -86,7 +86,7 @@ std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
   std::vector<Picture> frames;
   for (const std::string& line : lines) {
     std::string text = line;
-    DrawQuotation(window, text.data());
+    DrawQuotation(window, text.data(), TextEncodingAnsi);
     // Read from the window itself: what reaches the screen may lag behind it.
     frames.push_back(CaptureWindow(window));
   }
