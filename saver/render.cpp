@@ -1,6 +1,6 @@
 #include "render.h"
 #include "layout.h"
-#include "categories.h"
+#include "lines.h"
 #include "settings/settings.h"
 #include <string.h>
 
@@ -29,12 +29,12 @@ void ReleaseFonts() {
 }
 
 // A field of a UTF-8 piece is UTF-8 too: it is cut only at ASCII separators and line ends.
-// Decoded, it has no more units than bytes, so a piece's buffer size holds it.
+// Decoded, it has no more units than bytes, so the line buffer holds it.
 static void DrawFieldText(HDC dc, const char* text, RECT* box, UINT format, TextEncoding encoding) {
   int length = static_cast<int>(strlen(text));
-  if (encoding == TextEncodingUtf8 && length > 0 && length < CategoryNameSize) {
-    wchar_t wide[CategoryNameSize];
-    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, wide, CategoryNameSize);
+  if (encoding == TextEncodingUtf8 && length > 0 && length < LineBufferSize) {
+    wchar_t wide[LineBufferSize];
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, wide, LineBufferSize);
     if (units > 0) {
       DrawTextW(dc, wide, units, box, format);
       return;

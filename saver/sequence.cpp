@@ -1,5 +1,5 @@
 #include "sequence.h"
-#include "frame/screensaver.h"
+#include "category_file.h"
 #include "settings/settings.h"
 #include <fcntl.h>
 #include <io.h>
@@ -12,21 +12,8 @@ static FILE* DataStream;
 // it is treated as a file that cannot be opened.
 static bool DataPathRefused;
 
-bool GetModuleDirectory(char (&directory)[PathSize]) {
-  char modulePath[PathSize];
-  DWORD length = GetModuleFileNameA(SaverInstance, modulePath, sizeof modulePath);
-  directory[0] = '\0';
-  if (length == 0 || length >= sizeof modulePath) return false;
-  char* lastSeparator = strrchr(modulePath, '\\');
-  if (!lastSeparator) return false;
-  lastSeparator[1] = '\0';
-  memcpy(directory, modulePath, static_cast<size_t>(lastSeparator - modulePath) + 2);
-  return true;
-}
-
-static void SetCurrentCategory(const char* name) {
-  char directory[PathSize];
-  DataPathRefused = !GetModuleDirectory(directory) || !BuildCategoryPath(CurrentDataPath, directory, name);
+void SetCurrentCategory(const char* name) {
+  DataPathRefused = !BuildModuleCategoryPath(CurrentDataPath, name);
 }
 
 // Deny nobody, deletion included (the runtime's deny-none still denies it): the user may
@@ -56,7 +43,7 @@ static void CloseCurrentCategory() {
 }
 
 // Moves to the category after the current one and gives the title to show.
-static void MoveToNextCategory(char (&title)[CategoryNameSize]) {
+static void MoveToNextCategory(char (&title)[LineBufferSize]) {
   char current[CategoryNameSize];
   CategoryNameFromPath(CurrentDataPath, current);
   char keys[CategoryListSize];
@@ -65,10 +52,13 @@ static void MoveToNextCategory(char (&title)[CategoryNameSize]) {
   CloseCurrentCategory();
   SetCurrentCategory(step.name);
   OpenCurrentCategory();
+  // A compile-time guard is always true by design.
+  // cppcheck-suppress knownConditionTrueFalse
+  static_assert(CategoryNameSize <= LineBufferSize, "a category's title fits the line buffer");
   snprintf(title, sizeof title, "%s", step.title);
 }
 
-bool AdvanceSequence(char (&line)[CategoryNameSize]) {
+bool AdvanceSequence(char (&line)[LineBufferSize]) {
   bool firstTick = CurrentDataPath[0] == '\0' && !DataPathRefused;
   if (firstTick) {
     char keys[CategoryListSize];

@@ -1,5 +1,6 @@
 // The configuration dialog created from the module's own template, its procedure
 // driven in this process through the controls' messages.
+#include "config/about.h"
 #include "frame/screensaver.h"
 #include "resources/resource.h"
 #include "saver/render.h"
@@ -415,7 +416,7 @@ TEST_F(ConfigureDialog, CategoryAtThePathLimitIsListedAndAcceptedOnePastItIsNotL
     Press(dialog, IDOK);
     EXPECT_EQ(answerer.Answered(), 0u) << seen.text;
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(settings.Section("Settings"), Names{longest + "=Yes"});
   EXPECT_TRUE(DeleteLongPathFile(CategoryPath(tooLong)));
 }
@@ -428,7 +429,7 @@ TEST_F(ConfigureDialog, StoredKeySelectsTheFirstNameItBeginsWithAndOkStoresThatN
     EXPECT_EQ(SelectedItems(Categories(dialog)), Names{"Life"});
     Press(dialog, IDOK);
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(settings.Section("Settings"), Names{"Life=Yes"});
 }
 
@@ -447,7 +448,7 @@ TEST_F(ConfigureDialog, OkStoresTheSelectionInListOrderAndChecksOnlyTheFileOfThe
     Press(dialog, IDOK);
     boxes = answerer.Answered();
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(boxes, 0u);
   EXPECT_EQ(settings.Section("Settings"), (Names{"Life=Yes", "Love=Yes"}));
   EXPECT_EQ(std::string(CurrentDataPath), CategoryPath("Life"));
@@ -463,7 +464,7 @@ TEST_F(ConfigureDialog, OnlyTheFirst256SelectedCategoriesInListOrderAreStored) {
     EXPECT_EQ(SendMessageA(Categories(dialog), LB_GETSELCOUNT, 0, 0), 300);
     Press(dialog, IDOK);
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(settings.Section("Settings"), stored);
 }
 
@@ -499,7 +500,7 @@ TEST_F(ConfigureDialog, SpeedListShowsTheStoredRateAndOkStoresTheSpeedShown) {
       EXPECT_EQ(CurrentSpeed(dialog), c.shown) << contents;
       Press(dialog, IDOK);
     });
-    EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+    EXPECT_EQ(run.result, DialogResultOk);
     EXPECT_EQ(settings.Section("Misc"), c.written ? Names{std::string("Rate=") + c.written} : Names{}) << contents;
   }
 }
@@ -514,7 +515,7 @@ TEST_F(ConfigureDialog, OkWithNothingSelectedStoresTheEmptySelectionAndCloses) {
     Press(dialog, IDOK);
     boxes = answerer.Answered();
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(boxes, 0u);
   EXPECT_EQ(settings.Read().find("[Settings]"), std::string::npos) << settings.Read();
   EXPECT_EQ(settings.Section("Misc"), Names{"Rate=Slow"});
@@ -715,7 +716,7 @@ TEST_F(ConfigureDialog, SettingsThatCannotBeWrittenAreReportedOverTheDialogWhich
     held.reset();
     Press(dialog, IDOK);
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   for (const Seen& seen : {afterFont, afterOk}) {
     EXPECT_EQ(seen.caption, Caption);
     EXPECT_EQ(seen.text, NotSavedText);

@@ -140,7 +140,7 @@ TEST(HugeCategory, ReadingHalfAGibibyteDeepKeepsTheMemoryFlatAndReachesTheFarLin
                               {{0, "The first line|One\n"}, {farOffset - 1, "\nThe far line|Far\n"}}));
   size_t before = OwnPrivateBytes();
   ASSERT_NE(before, 0u);
-  char line[CategoryNameSize];
+  char line[LineBufferSize];
   ASSERT_TRUE(AdvanceSequence(line));
   EXPECT_STREQ(line, "The first line|One\n");
   size_t most = 0;
