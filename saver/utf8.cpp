@@ -93,10 +93,15 @@ TextEncoding DecodePiece(const char* piece, size_t length, char16_t* decoded, si
   return TextEncodingUtf8;
 }
 
-// Where the buffer ends a piece that goes on, or 0 for a piece shown whole.
+// A piece that filled the buffer without a line end: its line goes on in the next piece.
+static bool PieceGoesOn(const char* bytes, size_t length, size_t pieceSize) {
+  return length >= pieceSize && bytes[pieceSize - 1] != '\n';
+}
+
+// Where the buffer ends a piece that goes on in a line UTF-8 so far, or 0 for a piece
+// shown whole.
 static size_t FullPieceEnd(const char* bytes, size_t length, size_t pieceSize, bool lineIsUtf8SoFar) {
-  if (length < pieceSize || bytes[pieceSize - 1] == '\n' || !lineIsUtf8SoFar) return 0;
-  return pieceSize;
+  return PieceGoesOn(bytes, length, pieceSize) && lineIsUtf8SoFar ? pieceSize : 0;
 }
 
 size_t PieceLookahead(const char* piece, size_t length, size_t pieceSize, bool lineIsUtf8SoFar) {
@@ -117,4 +122,9 @@ size_t PieceLength(const char* bytes, size_t length, size_t pieceSize, bool line
   char32_t character;
   if (whole > 0 && whole < end && Utf8SequenceAt(bytes + whole, length - whole, &character) != 0) return whole;
   return end;
+}
+
+bool LineIsUtf8After(const char* piece, size_t length, size_t shown, size_t pieceSize, bool lineIsUtf8SoFar) {
+  if (!PieceGoesOn(piece, length, pieceSize)) return true;
+  return lineIsUtf8SoFar && IsUtf8(piece, shown);
 }

@@ -36,3 +36,7 @@ size_t PieceLookahead(const char* piece, size_t length, size_t pieceSize, bool l
 // the buffer would cut moves whole to the next piece; a line that is not UTF-8 is cut
 // after pieceSize bytes as it always was.
 size_t PieceLength(const char* bytes, size_t length, size_t pieceSize, bool lineIsUtf8SoFar);
+
+// Whether the line is UTF-8 so far after this piece (length bytes, shown of them shown
+// now): a piece that ends its line starts the next one afresh.
+bool LineIsUtf8After(const char* piece, size_t length, size_t shown, size_t pieceSize, bool lineIsUtf8SoFar);

@@ -2,11 +2,10 @@
 // the shortest form, and its UTF-16 text is that decoding; a line cut into pieces loses
 // no byte, and is cut inside a character never, and elsewhere only as it always was.
 #include "fuzz.h"
+#include "saver/lines.h"
 #include "saver/utf8.h"
 #include <algorithm>
 #include <vector>
-
-static const size_t PieceSize = 255;
 
 // Decodes text by the bits of each byte, then judges the value: too long a form, a
 // surrogate or a value past U+10FFFF is no UTF-8. Returns false for no UTF-8.
@@ -71,14 +70,17 @@ static void CheckPieces(const std::string& line, size_t pieceSize) {
       REQUIRE(IsUtf8(line.data(), at + shown + sequence));
       REQUIRE(length == pieceSize && line[at + length - 1] != '\n');
     }
-    lineIsUtf8SoFar = lineIsUtf8SoFar && IsUtf8(line.data() + at, shown);
+    bool goesOn = length == pieceSize && line[at + length - 1] != '\n';
+    bool next = LineIsUtf8After(line.data() + at, read, shown, pieceSize, lineIsUtf8SoFar);
+    REQUIRE(next == (!goesOn || (lineIsUtf8SoFar && IsUtf8(line.data() + at, shown))));
+    lineIsUtf8SoFar = next;
     at += shown;
   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
-  size_t pieceSize = provider.ConsumeBool() ? PieceSize : provider.ConsumeIntegralInRange<size_t>(1, 16);
+  size_t pieceSize = provider.ConsumeBool() ? static_cast<size_t>(PieceSize) : provider.ConsumeIntegralInRange<size_t>(1, 16);
   std::string bytes = provider.ConsumeRemainingBytesAsString();
   CheckDecision(bytes.substr(0, PieceSize));
   CheckPieces(bytes, pieceSize);
