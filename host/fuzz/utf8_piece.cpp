@@ -51,9 +51,10 @@ static void CheckDecision(const std::string& piece) {
   REQUIRE(DecodePiece(piece.data(), piece.size(), nullptr, 0, &unused) == encoding);
 }
 
-// Cuts the line as the sequencer reads it, the piece size taken from the input.
+// Cuts the bytes as the sequencer reads them, the piece size taken from the input.
 static void CheckPieces(const std::string& line, size_t pieceSize) {
   bool lineIsUtf8SoFar = true;
+  size_t lineStart = 0;  // where the current line began: a piece with a line end ends it
   for (size_t at = 0; at < line.size();) {
     size_t length = std::min(pieceSize, line.size() - at);
     size_t asked = PieceLookahead(line.data() + at, length, pieceSize, lineIsUtf8SoFar);
@@ -67,7 +68,7 @@ static void CheckPieces(const std::string& line, size_t pieceSize) {
       char32_t character;
       size_t sequence = Utf8SequenceAt(line.data() + at + shown, line.size() - at - shown, &character);
       REQUIRE(sequence > 0 && shown + sequence > length);
-      REQUIRE(IsUtf8(line.data(), at + shown + sequence));
+      REQUIRE(IsUtf8(line.data() + lineStart, at + shown + sequence - lineStart));
       REQUIRE(length == pieceSize && line[at + length - 1] != '\n');
     }
     bool goesOn = length == pieceSize && line[at + length - 1] != '\n';
@@ -75,6 +76,7 @@ static void CheckPieces(const std::string& line, size_t pieceSize) {
     REQUIRE(next == (!goesOn || (lineIsUtf8SoFar && IsUtf8(line.data() + at, shown))));
     lineIsUtf8SoFar = next;
     at += shown;
+    if (!goesOn) lineStart = at;
   }
 }
 
