@@ -81,7 +81,7 @@ static size_t Utf8Characters(std::string_view text, size_t count) {
 
 static size_t CountCharacters(std::string_view utf8) {
   size_t count = 0;
-  for (size_t at = 0; at < utf8.size(); ++count) at = Utf8Characters(utf8.substr(at), 1) + at;
+  for (size_t at = 0; at < utf8.size(); at += Utf8Characters(utf8.substr(at), 1)) ++count;
   return count;
 }
 
@@ -235,7 +235,7 @@ static std::vector<std::string> PiecesOfLine(std::string_view line) {
     size_t asked = PieceLookahead(rest.data(), visible, PieceSize, lineIsUtf8SoFar);
     size_t read = visible + std::min(asked, rest.size() - visible);
     size_t shown = visible < length ? length : PieceLength(rest.data(), read, PieceSize, lineIsUtf8SoFar);
-    lineIsUtf8SoFar = LineIsUtf8After(rest.data(), visible, std::min(shown, visible), PieceSize, lineIsUtf8SoFar);
+    lineIsUtf8SoFar = LineIsUtf8After(rest.data(), read, std::min(shown, visible), PieceSize, lineIsUtf8SoFar);
     pieces.push_back(std::string(rest.substr(0, shown)));
     at += shown;
   }
