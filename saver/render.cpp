@@ -1,5 +1,6 @@
 #include "render.h"
 #include "layout.h"
+#include "lines.h"
 #include "settings/settings.h"
 #include <string.h>
 
@@ -87,22 +88,38 @@ static const MonitorList* MonitorsFor(HWND window, const LayoutRect& client, Mon
   return alone;
 }
 
+// A field of a UTF-8 piece is UTF-8 too: it is cut only at ASCII separators and line ends.
+// Decoded, it has no more units than bytes, so the line buffer holds it.
+static void DrawFieldText(HDC dc, const char* text, RECT* box, UINT format, TextEncoding encoding) {
+  int length = static_cast<int>(strlen(text));
+  if (encoding == TextEncodingUtf8 && length > 0 && length < LineBufferSize) {
+    wchar_t wide[LineBufferSize];
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, wide, LineBufferSize);
+    if (units > 0) {
+      DrawTextW(dc, wide, units, box, format);
+      return;
+    }
+  }
+  DrawTextA(dc, text, length, box, format);
+}
+
 // DT_NOPREFIX: an "&" in a quotation is shown as written, not as a mnemonic.
-static void DrawField(HDC dc, HFONT font, const char* text, RECT* box, UINT format) {
+static void DrawField(HDC dc, HFONT font, const char* text, RECT* box, UINT format, TextEncoding encoding) {
   HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
-  DrawTextA(dc, text, static_cast<int>(strlen(text)), box, format | DT_NOPREFIX);
+  DrawFieldText(dc, text, box, format | DT_NOPREFIX, encoding);
   if (previous) SelectObject(dc, previous);
 }
 
-static void DrawOnMonitor(HDC dc, const MonitorLayout& layout, const char* quotation, const char* attribution) {
+static void DrawOnMonitor(HDC dc, const MonitorLayout& layout, const char* quotation, const char* attribution,
+                          TextEncoding encoding) {
   const MonitorFonts* fonts = FontsFor(layout);
   RECT box = {layout.text.left, layout.text.top, layout.text.right, layout.text.bottom};
   // Vertical centring applies only to single lines, so the wrapped quotation starts at the top.
-  if (quotation) DrawField(dc, fonts->quotation, quotation, &box, DT_WORDBREAK | DT_VCENTER | DT_CENTER);
-  if (attribution) DrawField(dc, fonts->author, attribution, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER);
+  if (quotation) DrawField(dc, fonts->quotation, quotation, &box, DT_WORDBREAK | DT_VCENTER | DT_CENTER, encoding);
+  if (attribution) DrawField(dc, fonts->author, attribution, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER, encoding);
 }
 
-void DrawQuotation(HWND window, char* text) {
+void DrawQuotation(HWND window, char* text, TextEncoding encoding) {
   HDC dc = GetDC(window);
   if (!dc) return;
   RECT client;
@@ -124,7 +141,7 @@ void DrawQuotation(HWND window, char* text) {
   char* quotation;
   char* attribution;
   SplitQuotation(text, &quotation, &attribution);
-  for (int i = 0; i < count; ++i) DrawOnMonitor(dc, layouts[i], quotation, attribution);
+  for (int i = 0; i < count; ++i) DrawOnMonitor(dc, layouts[i], quotation, attribution, encoding);
 
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
   ReleaseDC(window, dc);
