@@ -81,7 +81,10 @@ Var OldFolder
 Function .onInit
   !insertmacro FindModuleFolder
   ReadRegStr $OldFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ; A 1.0 install given the system folder itself is where the new module goes: nothing to move.
   ${IfNot} ${FileExists} "$OldFolder\${MODULE}"
+  ${OrIf} $OldFolder == $ModuleFolder
+  ${OrIf} $OldFolder == $SYSDIR
     StrCpy $OldFolder ""
   ${EndIf}
 FunctionEnd
