@@ -158,6 +158,23 @@ TEST_F(Render, FontsAreBuiltOnceUntilReleased) {
   EXPECT_NE(Draw("Same text"), first);
 }
 
+TEST_F(Render, AChangeOfTheDesktopKeepsTheLookOfTheFirstFrameAtTheWindowsNewSize) {
+  SettingsFile settings(RedSettings);
+  Picture first = Draw("Same text");
+  settings.Replace("[Font]\r\nFaceName=Arial\r\nSize=-80\r\nColor=65280\r\n");
+  // What a monitor's change of size does to the saver's window: a new size, then the message.
+  SetWindowPos(window, nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ForgetMonitors();
+  Picture resized = Draw("Same text");
+  ASSERT_EQ(resized.width, 800);
+  int quotationHeight = static_cast<int>(600LL * -40 / GetSystemMetrics(SM_CYFULLSCREEN));
+  EXPECT_EQ(resized, Reference(L"Same text", nullptr, quotationHeight, quotationHeight / 3, {40, 30, 760, 570}, 255,
+                               800, 600));
+  SetWindowPos(window, nullptr, 0, 0, 1024, 768, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ForgetMonitors();
+  EXPECT_EQ(Draw("Same text"), first);
+}
+
 TEST_F(Render, FontHeightFollowsTheWindowSoThePreviewLooksTheSameSmall) {
   SettingsFile settings(RedSettings);
   int full = GetSystemMetrics(SM_CYFULLSCREEN);
