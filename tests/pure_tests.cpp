@@ -2,8 +2,10 @@
 #include "frame/command_line.h"
 #include "saver/categories.h"
 #include "saver/layout.h"
+#include "saver/random_start.h"
 #include "settings/speeds.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -85,6 +87,81 @@ TEST(NextCategory, StepsToTheKeyAfterTheCurrentOneAndWrapsWithABlackTitle) {
     CategoryStep step = NextCategory(keys.c_str(), c.current);
     EXPECT_STREQ(step.name, c.name) << c.current;
     EXPECT_STREQ(step.title, c.title) << c.current;
+  }
+}
+
+TEST(RandomStart, EachSelectedCategoryIsOneRemainderOfTheRandomNumber) {
+  struct Case { uint64_t random; int count; int index; };
+  const Case cases[] = {
+    {0, 1, 0}, {123456789, 1, 0}, {UINT64_MAX, 1, 0},   // one category
+    {0, 3, 0}, {1, 3, 1}, {2, 3, 2}, {3, 3, 0}, {5, 2, 1},
+    {UINT64_MAX, 3, 0}, {UINT64_MAX, 4096, 4095}, {UINT64_MAX - 1, 7, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RandomCategoryIndex(c.random, c.count), c.index) << c.random << " " << c.count;
+}
+
+TEST(RandomStart, RandomNumberPicksAKeyOfTheSelection) {
+  struct Case { std::vector<std::string> keys; uint64_t random; const char* picked; };
+  const Case cases[] = {
+    {{"Alpha"}, 7, "Alpha"},
+    {{"A", "B", "C"}, 0, "A"}, {{"A", "B", "C"}, 4, "B"}, {{"A", "B", "C"}, 2, "C"},
+    {{"Life", "Li"}, 1, "Li"},
+    {{}, 5, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string keys = Keys(c.keys);
+    const char* picked = RandomCategory(keys.c_str(), c.random);
+    if (c.picked) EXPECT_STREQ(picked, c.picked) << c.random; else EXPECT_EQ(picked, nullptr) << c.random;
+  }
+}
+
+// The line of text a run begins at (0 for the first): the place for the random number,
+// then the reading the saver does from there.
+static size_t LineBegunAt(const std::string& text, uint64_t random) {
+  LinePlace place = RandomLinePlace(random, text.size());
+  size_t at = static_cast<size_t>(place.offset);
+  if (place.skipToLineEnd) {
+    size_t end = text.find('\n', at);
+    at = end == std::string::npos || end - at >= static_cast<size_t>(LongestSkippedLine) ? 0 : end + 1;
+    if (at >= text.size()) at = 0;
+  }
+  return static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+TEST(RandomStart, RunBeginsAtTheLineOfTheRandomByteWhenItIsTheFirstAndOtherwiseAtTheNextWholeLine) {
+  const std::string lines = "a1\nb22\nc333\n";  // lines at 0, 3 and 7; 12 bytes
+  const std::string far = std::string(70000, 'x') + "\nafter\n";
+  struct Case { std::string text; uint64_t random; uint64_t offset; bool skip; size_t line; };
+  const Case cases[] = {
+    {"One|A\n", 0, 0, false, 0},      // a file of one line
+    {"One|A\n", 3, 2, true, 0},       // inside it, and no line after: the first
+    {"One|A\n", 5, 4, true, 0},       // its line end
+    {lines, 0, 0, false, 0},
+    {lines, 1, 0, true, 1},
+    {lines, 2, 1, true, 1},           // the line end of the first
+    {lines, 3, 2, true, 1},           // the first byte of a line begins that line
+    {lines, 4, 3, true, 2},
+    {lines, 7, 6, true, 2},
+    {lines, 8, 7, true, 0},           // inside the last line: the first
+    {lines, 11, 10, true, 0},         // the last line end
+    {lines, 12, 0, false, 0},         // the random number is reduced to the size
+    {lines, 15, 2, true, 1},
+    {lines, UINT64_MAX, 2, true, 1},
+    {"a1\nb22", 3, 2, true, 1},        // no line end at the end of the file
+    {"a1\nb22", 4, 3, true, 0},
+    {"a1\r\nb2\r\n", 2, 1, true, 1},  // CR LF ends a line at its LF
+    {"a1\r\nb2\r\n", 3, 2, true, 1},
+    {far, 1, 0, true, 0},             // no line end within reach: the first
+    {far, 69990, 69989, true, 1},
+    {"", 0, 0, false, 0},             // an empty file is read from its start
+    {"", 12345, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    LinePlace place = RandomLinePlace(c.random, c.text.size());
+    std::string shown = c.text.substr(0, 20);
+    EXPECT_EQ(place.offset, c.offset) << shown << " " << c.random;
+    EXPECT_EQ(place.skipToLineEnd, c.skip) << shown << " " << c.random;
+    EXPECT_EQ(LineBegunAt(c.text, c.random), c.line) << shown << " " << c.random;
   }
 }
 
