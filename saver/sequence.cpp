@@ -1,6 +1,8 @@
 #include "sequence.h"
 #include "frame/screensaver.h"
+#include "random_start.h"
 #include "settings/settings.h"
+#include <ntsecapi.h>
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -55,6 +57,60 @@ static void CloseCurrentCategory() {
   DataStream = nullptr;
 }
 
+// The system's own random source: a run's start must differ from the last one's, which
+// a seed from the clock does not promise.
+static bool GetSystemRandom(uint64_t* random) { return RtlGenRandom(random, sizeof *random) != FALSE; }
+
+// Whether a byte is left to read; it stays to be read.
+static bool HasMoreData(FILE* stream) {
+  int c = getc(stream);
+  if (c == EOF) return false;
+  ungetc(c, stream);
+  return true;
+}
+
+// Reads on through the next line end; false when there is none within reach.
+static bool SkipRestOfLine(FILE* stream) {
+  for (int read = 0; read < LongestSkippedLine; ++read) {
+    int c = getc(stream);
+    if (c == EOF) return false;
+    if (c == '\n') return true;
+  }
+  return false;
+}
+
+// Places a stream just opened at the whole line a random byte gives: one seek and at
+// most the rest of one line, whatever the file's size. False when no line begins there.
+static bool PlaceAtRandomLine(FILE* stream) {
+  long long size = _filelengthi64(_fileno(stream));
+  uint64_t random;
+  if (size < 0 || !GetSystemRandom(&random)) return false;
+  LinePlace place = RandomLinePlace(random, static_cast<uint64_t>(size));
+  if (place.skipToLineEnd &&
+      (_fseeki64(stream, static_cast<long long>(place.offset), SEEK_SET) != 0 || !SkipRestOfLine(stream)))
+    return false;
+  return HasMoreData(stream);
+}
+
+// Opens a random selected category at a random whole line, or at its first line when
+// none follows the random byte. False, with nothing open, when there is no category,
+// its file cannot be opened or holds nothing: the run then starts as it usually does.
+static bool OpenRandomCategoryAtRandomLine(const char* keys) {
+  uint64_t random;
+  const char* name = RandomCategory(keys, GetSystemRandom(&random) ? random : 0);
+  if (!name) return false;
+  SetCurrentCategory(name);
+  OpenCurrentCategory();
+  if (!DataStream) return false;
+  if (PlaceAtRandomLine(DataStream)) return true;
+  // Opened afresh, so that the first line is read as any category's first line is.
+  CloseCurrentCategory();
+  OpenCurrentCategory();
+  if (DataStream && HasMoreData(DataStream)) return true;
+  CloseCurrentCategory();
+  return false;
+}
+
 // Moves to the category after the current one and gives the title to show.
 static void MoveToNextCategory(char (&title)[CategoryNameSize]) {
   char current[CategoryNameSize];
@@ -73,7 +129,8 @@ bool AdvanceSequence(char (&line)[CategoryNameSize]) {
   if (firstTick) {
     char keys[CategoryListSize];
     ReadSelectedCategories(keys);
-    SetCurrentCategory(keys);
+    // A run never begins with a title: a random start that finds no line is the usual start.
+    if (!ReadStartAtRandom() || !OpenRandomCategoryAtRandomLine(keys)) SetCurrentCategory(keys);
   }
   if (!DataStream) OpenCurrentCategory();
   if (!DataStream) return false;
