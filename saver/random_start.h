@@ -12,10 +12,10 @@ int RandomCategoryIndex(uint64_t random, int count);
 // random number picks, each key as likely as the others; nullptr for an empty list.
 const char* RandomCategory(const char* keys, uint64_t random);
 
-// How far the rest of a line is read to find its end. A file's lines are quotations far
-// shorter than this; a stretch without a line end (a binary file, a hole of zeros) sends
-// the run to the first line instead of reading on into it.
-const int LongestSkippedLine = 64 * 1024;
+// How far the rest of a line is read to find its end (a few milliseconds' reading). A
+// file's lines are quotations far shorter than this; a stretch without a line end (a
+// binary file, a hole of zeros) sends the run to the first line instead of reading on.
+const int LongestSkippedLine = 1024 * 1024;
 
 // Where to place a file of size bytes before reading, for a random number.
 //

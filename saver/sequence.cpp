@@ -69,12 +69,14 @@ static bool HasMoreData(FILE* stream) {
   return true;
 }
 
-// Reads on through the next line end; false when there is none within reach.
+// Reads on through the next line end; false when there is none within reach. A piece
+// may hold zero bytes, so the line end is looked for in the whole of it.
 static bool SkipRestOfLine(FILE* stream) {
-  for (int read = 0; read < LongestSkippedLine; ++read) {
-    int c = getc(stream);
-    if (c == EOF) return false;
-    if (c == '\n') return true;
+  char piece[CategoryNameSize];
+  for (int read = 0; read < LongestSkippedLine; read += sizeof piece - 1) {
+    memset(piece, 0, sizeof piece);
+    if (!fgets(piece, sizeof piece, stream)) return false;
+    if (memchr(piece, '\n', sizeof piece - 1)) return true;
   }
   return false;
 }

@@ -130,7 +130,8 @@ static size_t LineBegunAt(const std::string& text, uint64_t random) {
 
 TEST(RandomStart, RunBeginsAtTheLineOfTheRandomByteWhenItIsTheFirstAndOtherwiseAtTheNextWholeLine) {
   const std::string lines = "a1\nb22\nc333\n";  // lines at 0, 3 and 7; 12 bytes
-  const std::string far = std::string(70000, 'x') + "\nafter\n";
+  const size_t reach = static_cast<size_t>(LongestSkippedLine);
+  const std::string far = std::string(reach + 1000, 'x') + "\nafter\n";
   struct Case { std::string text; uint64_t random; uint64_t offset; bool skip; size_t line; };
   const Case cases[] = {
     {"One|A\n", 0, 0, false, 0},      // a file of one line
@@ -152,7 +153,7 @@ TEST(RandomStart, RunBeginsAtTheLineOfTheRandomByteWhenItIsTheFirstAndOtherwiseA
     {"a1\r\nb2\r\n", 2, 1, true, 1},  // CR LF ends a line at its LF
     {"a1\r\nb2\r\n", 3, 2, true, 1},
     {far, 1, 0, true, 0},             // no line end within reach: the first
-    {far, 69990, 69989, true, 1},
+    {far, reach + 990, reach + 989, true, 1},
     {"", 0, 0, false, 0},             // an empty file is read from its start
     {"", 12345, 0, false, 0},
   };

@@ -1,0 +1,74 @@
+// Prints what the first tick of a random start costs with a category of 1 KiB and one of
+// 1 GiB: the same, as the place is found with one seek and the rest of one line.
+#include "saver/sequence.h"
+#include "tests/support.h"
+#include <windows.h>
+#include <stdio.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+static const int Starts = 200;
+static const uint64_t KiB = 1024, MiB = 1024 * KiB, GiB = 1024 * MiB;
+
+// A line, then zero bytes on to the next line's end: every byte lies in a line whose end
+// is spacing bytes away at most, the rest of the file taking no disk.
+static bool WriteSpacedLines(const std::string& path, uint64_t size, uint64_t spacing) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD returned;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  bool written = true;
+  for (uint64_t at = 0; written && at < size; at += spacing) {
+    std::string line = "\nA line some way in|Someone";
+    LARGE_INTEGER offset;
+    offset.QuadPart = static_cast<LONGLONG>(at);
+    DWORD count = 0;
+    written = SetFilePointerEx(file, offset, nullptr, FILE_BEGIN) &&
+              WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &count, nullptr) && count == line.size();
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  written = written && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return written;
+}
+
+// The median of the first ticks of many random starts, in milliseconds.
+static double MedianFirstTick(LARGE_INTEGER frequency) {
+  std::vector<double> times;
+  for (int i = 0; i < Starts; ++i) {
+    char line[CategoryNameSize];
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    bool shown = AdvanceSequence(line);
+    QueryPerformanceCounter(&end);
+    EndSequence();
+    if (!shown) return -1;
+    times.push_back(1e3 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+int main() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  ModuleFolder folder;
+  SettingsFile settings("[Misc]\r\nStartAt=Random\r\n[Settings]\r\nBench=Yes\r\n");
+  struct Case { const char* what; uint64_t size, spacing; };
+  const Case cases[] = {
+    {"1 KiB, lines of 64 bytes", KiB, 64},
+    {"1 GiB, lines of 64 KiB", GiB, 64 * KiB},
+    {"1 GiB, one line end per 2 MiB (out of reach: the first line)", GiB, 2 * MiB},
+  };
+  for (const Case& c : cases) {
+    if (!WriteSpacedLines(folder.Directory() + "Bench.qdt", c.size, c.spacing)) {
+      printf("%s: the file could not be written\n", c.what);
+      return 1;
+    }
+    printf("first tick of a random start, %s: %.3f ms (median of %d)\n", c.what, MedianFirstTick(frequency), Starts);
+  }
+  return 0;
+}
