@@ -61,12 +61,15 @@ static void CloseCurrentCategory() {
 // a seed from the clock does not promise.
 static bool GetSystemRandom(uint64_t* random) { return RtlGenRandom(random, sizeof *random) != FALSE; }
 
-// Whether a byte is left to read; it stays to be read.
-static bool HasMoreData(FILE* stream) {
-  int c = getc(stream);
-  if (c == EOF) return false;
-  ungetc(c, stream);
-  return true;
+// Passes over empty lines, each of which would show a black interval, and says whether
+// a line is left to show; its first byte stays to be read.
+static bool SkipEmptyLines(FILE* stream) {
+  for (int read = 0; read < LongestSkippedLine; ++read) {
+    int c = getc(stream);
+    if (c == EOF) return false;
+    if (c != '\n') return ungetc(c, stream) != EOF;
+  }
+  return false;
 }
 
 // Reads on through the next line end; false when there is none within reach. A piece
@@ -82,7 +85,8 @@ static bool SkipRestOfLine(FILE* stream) {
 }
 
 // Places a stream just opened at the whole line a random byte gives: one seek and at
-// most the rest of one line, whatever the file's size. False when no line begins there.
+// most the rest of one line, whatever the file's size. False when no line to show
+// begins there.
 static bool PlaceAtRandomLine(FILE* stream) {
   long long size = _filelengthi64(_fileno(stream));
   uint64_t random;
@@ -91,12 +95,13 @@ static bool PlaceAtRandomLine(FILE* stream) {
   if (place.skipToLineEnd &&
       (_fseeki64(stream, static_cast<long long>(place.offset), SEEK_SET) != 0 || !SkipRestOfLine(stream)))
     return false;
-  return HasMoreData(stream);
+  return SkipEmptyLines(stream);
 }
 
 // Opens a random selected category at a random whole line, or at its first line when
-// none follows the random byte. False, with nothing open, when there is no category,
-// its file cannot be opened or holds nothing: the run then starts as it usually does.
+// none follows the random byte; empty lines are passed over. False, with nothing open,
+// when there is no category, its file cannot be opened or holds no line to show: the
+// run then starts as it usually does.
 static bool OpenRandomCategoryAtRandomLine(const char* keys) {
   uint64_t random;
   const char* name = RandomCategory(keys, GetSystemRandom(&random) ? random : 0);
@@ -108,7 +113,7 @@ static bool OpenRandomCategoryAtRandomLine(const char* keys) {
   // Opened afresh, so that the first line is read as any category's first line is.
   CloseCurrentCategory();
   OpenCurrentCategory();
-  if (DataStream && HasMoreData(DataStream)) return true;
+  if (DataStream && SkipEmptyLines(DataStream)) return true;
   CloseCurrentCategory();
   return false;
 }

@@ -166,13 +166,27 @@ TEST_F(Sequence, RandomStartOnACategoryThatCannotBeShownBeginsAtTheFirstLineOfTh
   folder.WriteCategory("A", "a1\na2\na3\n");
   folder.WriteCategory("Empty", "");
   folder.WriteCategory("EndOfData", "\x1A" "after the end\n");
+  folder.WriteCategory("Blank", "\n\r\n\n");
   ASSERT_TRUE(CreateDirectoryA((folder.Directory() + "Folder.qdt").c_str(), nullptr));
-  // Each start picks one of the four; any but A begins as a start without the option does.
+  // Each start picks one of the six; any but A begins as a start without the option does.
   SettingsFile settings(
       "[Misc]\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\nGone=Yes\r\nEmpty=Yes\r\nEndOfData=Yes\r\n"
-      "Folder=Yes\r\n");
+      "Folder=Yes\r\nBlank=Yes\r\n");
   Round round = {{"a1\n", "a2\n", "a3\n", "Gone"}, {"Gone"}, false};
   StartRepeatedly(round, 100);
+}
+
+TEST_F(Sequence, RandomStartPassesOverEmptyLines) {
+  folder.WriteCategory("A", "\n\nfirst\n\n\r\n\nsecond\n\n");
+  SettingsFile settings("[Misc]\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\n");
+  std::set<std::string> first;
+  for (int start = 0; start < 100; ++start) {
+    first.insert(Ticks(1)[0]);
+    EndSequence();
+  }
+  // Either line has a chance of at least one in six: both show within 100 starts but for a
+  // chance below one in 10^7.
+  EXPECT_EQ(first, (std::set<std::string>{"first\n", "second\n"}));
 }
 
 TEST_F(Sequence, StartAtAnythingButRandomBeginsAtTheFirstLineOfTheFirstCategory) {
