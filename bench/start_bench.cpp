@@ -1,5 +1,5 @@
-// Prints what the first tick of a random start costs with a category of 1 KiB and one of
-// 1 GiB: the same, as the place is found with one seek and the rest of one line.
+// Prints what the first tick of a random start costs with categories from 1 KiB to 1 GiB:
+// the size does not count, as the place is found with one seek and the rest of one line.
 #include "saver/sequence.h"
 #include "tests/support.h"
 #include <windows.h>
@@ -14,25 +14,9 @@ static const uint64_t KiB = 1024, MiB = 1024 * KiB, GiB = 1024 * MiB;
 // A line, then zero bytes on to the next line's end: every byte lies in a line whose end
 // is spacing bytes away at most, the rest of the file taking no disk.
 static bool WriteSpacedLines(const std::string& path, uint64_t size, uint64_t spacing) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD returned;
-  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-  bool written = true;
-  for (uint64_t at = 0; written && at < size; at += spacing) {
-    std::string line = "\nA line some way in|Someone";
-    LARGE_INTEGER offset;
-    offset.QuadPart = static_cast<LONGLONG>(at);
-    DWORD count = 0;
-    written = SetFilePointerEx(file, offset, nullptr, FILE_BEGIN) &&
-              WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &count, nullptr) && count == line.size();
-  }
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(size);
-  written = written && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  CloseHandle(file);
-  return written;
+  std::vector<std::pair<uint64_t, std::string>> lines;
+  for (uint64_t at = 0; at < size; at += spacing) lines.push_back({at, "\nA line some way in|Someone"});
+  return WriteSparseFile(path, size, lines);
 }
 
 // The median of the first ticks of many random starts, in milliseconds.
@@ -60,6 +44,7 @@ int main() {
   struct Case { const char* what; uint64_t size, spacing; };
   const Case cases[] = {
     {"1 KiB, lines of 64 bytes", KiB, 64},
+    {"1 MiB, lines of 64 KiB", MiB, 64 * KiB},
     {"1 GiB, lines of 64 KiB", GiB, 64 * KiB},
     {"1 GiB, one line end per 2 MiB (out of reach: the first line)", GiB, 2 * MiB},
   };

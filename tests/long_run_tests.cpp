@@ -64,29 +64,6 @@ TEST(LongRun, HundredThousandTicksAcrossCategoriesSizesAndErasesLeaveTheSaversMe
   EXPECT_EQ(saver.ExitCode(), 0);
 }
 
-// Bytes at offsets of a file of the given size; the rest is a hole that takes no disk.
-bool WriteSparseFile(const std::string& path, uint64_t size,
-                     const std::vector<std::pair<uint64_t, std::string>>& pieces) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD returned;
-  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-  bool written = true;
-  for (const auto& [offset, bytes] : pieces) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    DWORD count = 0;
-    written = written && SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
-              WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) && count == bytes.size();
-  }
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(size);
-  written = written && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  CloseHandle(file);
-  return written;
-}
-
 const char HugeSettings[] =
     "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nHuge=Yes\r\n"
     "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n";
