@@ -23,7 +23,7 @@ static bool WriteSpacedLines(const std::string& path, uint64_t size, uint64_t sp
 static double MedianFirstTick(LARGE_INTEGER frequency) {
   std::vector<double> times;
   for (int i = 0; i < Starts; ++i) {
-    char line[CategoryNameSize];
+    char line[LineBufferSize];
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     bool shown = AdvanceSequence(line);

@@ -3,7 +3,7 @@
 
 static void EndOnCommand(HWND dialog, WORD command) {
   switch (command) {
-    case IDOK:     EndDialog(dialog, DIALOG_RESULT_OK); break;
+    case IDOK:     EndDialog(dialog, DialogResultOk); break;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); break;  // Escape, and the close box through the dialog manager
     default:       break;
   }

@@ -3,6 +3,7 @@
 #include "frame/screensaver.h"
 #include "config/about.h"
 #include "resources/resource.h"
+#include "saver/category_file.h"
 #include "saver/sequence.h"
 #include "settings/settings.h"
 #include "settings/speeds.h"
@@ -45,10 +46,9 @@ static void FillSpeedList(HWND dialog) {
 
 // Lists the category files beside the module. Returns false when the search finds nothing.
 static bool FillCategoryList(HWND dialog) {
-  char directory[PathSize];
   char pattern[PathSize];
   // The search pattern is the category path of the name "*".
-  if (!GetModuleDirectory(directory) || !BuildCategoryPath(pattern, directory, "*")) return false;
+  if (!BuildModuleCategoryPath(pattern, "*")) return false;
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA(pattern, &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
@@ -58,8 +58,7 @@ static bool FillCategoryList(HWND dialog) {
     // within the limit and naming this very file, not a directory.
     char name[CategoryNameSize];
     char path[PathSize];
-    if (CategoryNameFromPath(entry.cFileName, name) && BuildCategoryPath(path, directory, name) &&
-        IsCategoryFile(path))
+    if (CategoryNameFromPath(entry.cFileName, name) && BuildModuleCategoryPath(path, name) && IsCategoryFile(path))
       SendMessageA(categories, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   } while (FindNextFileA(search, &entry));
   FindClose(search);
@@ -114,18 +113,17 @@ static BOOL StoreSpeed(HWND dialog) {
   return WriteRate(rate);
 }
 
-// Replaces the stored selection and points CurrentDataPath at the first one's file.
+// Replaces the stored selection and makes the first one the current category, whose
+// file OK then checks. A path that cannot be built stays empty, and the check then
+// names an empty file.
 static BOOL StoreCategories(HWND dialog, const int* selected, int count) {
   HWND categories = GetDlgItem(dialog, IDC_CATEGORIES);
   BOOL written = ClearSelectedCategories();
-  char directory[PathSize];
-  bool haveDirectory = GetModuleDirectory(directory);
-  // A path that cannot be built stays empty, and OK's check then names an empty file.
-  CurrentDataPath[0] = '\0';
+  EndSequence();
   for (int i = 0; i < count; ++i) {
     char name[CategoryNameSize];
     if (!GetCategoryText(categories, selected[i], name)) continue;
-    if (i == 0 && haveDirectory) BuildCategoryPath(CurrentDataPath, directory, name);
+    if (i == 0) SetCurrentCategory(name);
     written &= AddSelectedCategory(name);
   }
   return written;
@@ -147,7 +145,7 @@ static void OnOk(HWND dialog) {
     ShowError(dialog, MissingFileFormat, CurrentDataPath);
     return;
   }
-  EndDialog(dialog, DIALOG_RESULT_OK);
+  EndDialog(dialog, DialogResultOk);
 }
 
 // The font is stored at once, so it stays even when the dialog is then cancelled.

@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "resources/resource.h"
 #include <commctrl.h>
+#include <string.h>
 
 HINSTANCE SaverInstance;
 
@@ -13,6 +14,18 @@ static bool IsPreview;          // the window is a child of the system's preview
 static bool HavePointerOrigin;  // the first mouse move has been seen
 static POINT PointerOrigin;
 static bool Closing;
+
+bool GetModuleDirectory(char (&directory)[MAX_PATH]) {
+  char modulePath[MAX_PATH];
+  DWORD length = GetModuleFileNameA(SaverInstance, modulePath, sizeof modulePath);
+  directory[0] = '\0';
+  if (length == 0 || length >= sizeof modulePath) return false;
+  char* lastSeparator = strrchr(modulePath, '\\');
+  if (!lastSeparator) return false;
+  lastSeparator[1] = '\0';
+  memcpy(directory, modulePath, static_cast<size_t>(lastSeparator - modulePath) + 2);
+  return true;
+}
 
 static void CloseSaver(HWND window) {
   if (Closing) return;

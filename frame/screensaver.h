@@ -15,6 +15,10 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPAR
 // The running module; its directory holds the category files.
 extern HINSTANCE SaverInstance;
 
+// Fills directory with the running module's drive and directory, trailing backslash
+// included. Returns false when the module's path cannot be had.
+bool GetModuleDirectory(char (&directory)[MAX_PATH]);
+
 // Creates the saver window: full screen when parent is null, else a preview child
 // filling the parent's client area. Returns null on failure.
 HWND CreateSaverWindow(HINSTANCE instance, HWND parent);

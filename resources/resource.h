@@ -14,6 +14,3 @@
 
 // The icon group's name is a string, as the system's display settings expect.
 #define IDI_SAVER "SSAVERICON"
-
-// Results of the module's dialogs.
-#define DIALOG_RESULT_OK 42

@@ -1,5 +1,5 @@
 #include "categories.h"
-#include "settings/speeds.h"
+#include "utils/text.h"
 #include <stdio.h>
 #include <string.h>
 

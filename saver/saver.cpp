@@ -10,7 +10,7 @@ static int BusyFlag;
 static void RunTick(HWND window) {
   if (BusyFlag) return;
   BusyFlag = 1;
-  char line[CategoryNameSize];
+  char line[LineBufferSize];
   if (AdvanceSequence(line)) DrawQuotation(window, line);
   BusyFlag = 0;
 }

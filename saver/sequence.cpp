@@ -1,5 +1,5 @@
 #include "sequence.h"
-#include "frame/screensaver.h"
+#include "category_file.h"
 #include "random_start.h"
 #include "settings/settings.h"
 #include <ntsecapi.h>
@@ -14,21 +14,8 @@ static FILE* DataStream;
 // it is treated as a file that cannot be opened.
 static bool DataPathRefused;
 
-bool GetModuleDirectory(char (&directory)[PathSize]) {
-  char modulePath[PathSize];
-  DWORD length = GetModuleFileNameA(SaverInstance, modulePath, sizeof modulePath);
-  directory[0] = '\0';
-  if (length == 0 || length >= sizeof modulePath) return false;
-  char* lastSeparator = strrchr(modulePath, '\\');
-  if (!lastSeparator) return false;
-  lastSeparator[1] = '\0';
-  memcpy(directory, modulePath, static_cast<size_t>(lastSeparator - modulePath) + 2);
-  return true;
-}
-
-static void SetCurrentCategory(const char* name) {
-  char directory[PathSize];
-  DataPathRefused = !GetModuleDirectory(directory) || !BuildCategoryPath(CurrentDataPath, directory, name);
+void SetCurrentCategory(const char* name) {
+  DataPathRefused = !BuildModuleCategoryPath(CurrentDataPath, name);
 }
 
 // Deny nobody, deletion included (the runtime's deny-none still denies it): the user may
@@ -75,7 +62,7 @@ static bool SkipEmptyLines(FILE* stream) {
 // Reads on through the next line end; false when there is none within reach. A piece
 // may hold zero bytes, so the line end is looked for in the whole of it.
 static bool SkipRestOfLine(FILE* stream) {
-  char piece[CategoryNameSize];
+  char piece[LineBufferSize];
   for (int read = 0; read < LongestSkippedLine; read += sizeof piece - 1) {
     memset(piece, 0, sizeof piece);
     if (!fgets(piece, sizeof piece, stream)) return false;
@@ -119,7 +106,7 @@ static bool OpenRandomCategoryAtRandomLine(const char* keys) {
 }
 
 // Moves to the category after the current one and gives the title to show.
-static void MoveToNextCategory(char (&title)[CategoryNameSize]) {
+static void MoveToNextCategory(char (&title)[LineBufferSize]) {
   char current[CategoryNameSize];
   CategoryNameFromPath(CurrentDataPath, current);
   char keys[CategoryListSize];
@@ -128,10 +115,13 @@ static void MoveToNextCategory(char (&title)[CategoryNameSize]) {
   CloseCurrentCategory();
   SetCurrentCategory(step.name);
   OpenCurrentCategory();
+  // A compile-time guard is always true by design.
+  // cppcheck-suppress knownConditionTrueFalse
+  static_assert(CategoryNameSize <= LineBufferSize, "a category's title fits the line buffer");
   snprintf(title, sizeof title, "%s", step.title);
 }
 
-bool AdvanceSequence(char (&line)[CategoryNameSize]) {
+bool AdvanceSequence(char (&line)[LineBufferSize]) {
   bool firstTick = CurrentDataPath[0] == '\0' && !DataPathRefused;
   if (firstTick) {
     char keys[CategoryListSize];

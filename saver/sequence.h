@@ -2,16 +2,18 @@
 // next category's name between categories, round and round.
 #pragma once
 #include "categories.h"
+#include "lines.h"
 
+// The file of the current category; written only by SetCurrentCategory and EndSequence.
 extern char CurrentDataPath[PathSize];
 
-// Fills directory with the running module's drive and directory, trailing backslash
-// included. Returns false when the module's path cannot be had.
-bool GetModuleDirectory(char (&directory)[PathSize]);
+// Makes name the current category: CurrentDataPath names its file beside the module,
+// or is empty when that path cannot be built (the category is then a missing file).
+void SetCurrentCategory(const char* name);
 
 // Steps the sequence once. Returns true with the text to show (a line, or the next
 // category's title) in line, false when nothing can be shown.
-bool AdvanceSequence(char (&line)[CategoryNameSize]);
+bool AdvanceSequence(char (&line)[LineBufferSize]);
 
 // Closes the open category and forgets where the sequence was.
 void EndSequence();

@@ -1,5 +1,5 @@
 #include "settings.h"
-#include "speeds.h"
+#include "utils/text.h"
 #include <stdio.h>
 
 static const char MiscSection[] = "Misc";

@@ -1,14 +1,7 @@
 #include "speeds.h"
+#include "utils/text.h"
 
 const char* const SpeedNames[SpeedCount] = {"Very Fast", "Fast", "Medium", "Slow", "Very Slow"};
-
-static char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (FoldCase(*a) != FoldCase(*b)) return false;
-  return *a == *b;
-}
 
 unsigned IntervalForRate(const char* rate) {
   unsigned interval = 2000;

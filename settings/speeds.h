@@ -7,6 +7,3 @@ extern const char* const SpeedNames[SpeedCount];
 // Milliseconds between lines for a stored rate: 2000 for the first name, 4000 more
 // for each name passed, so a rate that matches none gives 22000. Case is ignored.
 unsigned IntervalForRate(const char* rate);
-
-// Compares two texts without regard to ASCII letter case, like the C runtime's _stricmp.
-bool EqualIgnoringCase(const char* a, const char* b);

@@ -150,8 +150,8 @@ TEST_F(AboutDialog, EndsWith42OnOkAnd2OnEscapeOrTheCloseBoxLeavingTheConfigurati
     INT_PTR result;
   };
   const Case cases[] = {
-      {"a click on OK", [](HWND about) { ClickAt(CentreOf(GetDlgItem(about, IDOK))); }, DIALOG_RESULT_OK},
-      {"Enter, which presses the default button", [](HWND) { PressKey(VK_RETURN); }, DIALOG_RESULT_OK},
+      {"a click on OK", [](HWND about) { ClickAt(CentreOf(GetDlgItem(about, IDOK))); }, DialogResultOk},
+      {"Enter, which presses the default button", [](HWND) { PressKey(VK_RETURN); }, DialogResultOk},
       {"Escape", [](HWND) { PressKey(VK_ESCAPE); }, IDCANCEL},
       {"the close box", [](HWND about) { PostMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
   };
@@ -192,7 +192,7 @@ TEST_F(AboutDialog, OtherCommandsAndMessagesLeaveItOpen) {
   EXPECT_EQ(initResult, FALSE);
   EXPECT_EQ(paintResult, FALSE);
   EXPECT_TRUE(openAfterCommand);
-  EXPECT_EQ(result, DIALOG_RESULT_OK);
+  EXPECT_EQ(result, DialogResultOk);
 }
 
 TEST_F(AboutDialog, ShowsItsCaptionAtItsSizeWithOkAndThreeBandsOfText) {

@@ -1,5 +1,6 @@
 // The configuration dialog created from the module's own template, its procedure
 // driven in this process through the controls' messages.
+#include "config/about.h"
 #include "frame/screensaver.h"
 #include "resources/resource.h"
 #include "saver/render.h"
@@ -418,7 +419,7 @@ TEST_F(ConfigureDialog, CategoryAtThePathLimitIsListedAndAcceptedOnePastItIsNotL
     Press(dialog, IDOK);
     EXPECT_EQ(answerer.Answered(), 0u) << seen.text;
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(settings.Section("Settings"), Names{longest + "=Yes"});
   EXPECT_TRUE(DeleteLongPathFile(CategoryPath(tooLong)));
 }
@@ -431,7 +432,7 @@ TEST_F(ConfigureDialog, StoredKeySelectsTheFirstNameItBeginsWithAndOkStoresThatN
     EXPECT_EQ(SelectedItems(Categories(dialog)), Names{"Life"});
     Press(dialog, IDOK);
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(settings.Section("Settings"), Names{"Life=Yes"});
 }
 
@@ -450,7 +451,7 @@ TEST_F(ConfigureDialog, OkStoresTheSelectionInListOrderAndChecksOnlyTheFileOfThe
     Press(dialog, IDOK);
     boxes = answerer.Answered();
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(boxes, 0u);
   EXPECT_EQ(settings.Section("Settings"), (Names{"Life=Yes", "Love=Yes"}));
   EXPECT_EQ(std::string(CurrentDataPath), CategoryPath("Life"));
@@ -466,7 +467,7 @@ TEST_F(ConfigureDialog, OnlyTheFirst256SelectedCategoriesInListOrderAreStored) {
     EXPECT_EQ(SendMessageA(Categories(dialog), LB_GETSELCOUNT, 0, 0), 300);
     Press(dialog, IDOK);
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(settings.Section("Settings"), stored);
 }
 
@@ -502,7 +503,7 @@ TEST_F(ConfigureDialog, SpeedListShowsTheStoredRateAndOkStoresTheSpeedShown) {
       EXPECT_EQ(CurrentSpeed(dialog), c.shown) << contents;
       Press(dialog, IDOK);
     });
-    EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+    EXPECT_EQ(run.result, DialogResultOk);
     EXPECT_EQ(settings.Section("Misc"), c.written ? Names{std::string("Rate=") + c.written} : Names{}) << contents;
   }
 }
@@ -531,7 +532,7 @@ TEST_F(ConfigureDialog, RandomStartBoxShowsTheStoredChoiceOkStoresItAndCancelWri
       EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_START_AT_RANDOM), c.shown != c.click ? BST_CHECKED : BST_UNCHECKED);
       Press(dialog, c.button);
     });
-    EXPECT_EQ(run.result, c.button == IDOK ? DIALOG_RESULT_OK : IDCANCEL) << contents;
+    EXPECT_EQ(run.result, c.button == IDOK ? DialogResultOk : IDCANCEL) << contents;
     if (c.button == IDCANCEL) {
       EXPECT_EQ(settings.Read(), contents);
       continue;
@@ -553,7 +554,7 @@ TEST_F(ConfigureDialog, OkWithNothingSelectedStoresTheEmptySelectionAndCloses) {
     Press(dialog, IDOK);
     boxes = answerer.Answered();
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   EXPECT_EQ(boxes, 0u);
   EXPECT_EQ(settings.Read().find("[Settings]"), std::string::npos) << settings.Read();
   EXPECT_EQ(settings.Section("Misc"), Names{"Rate=Slow"});
@@ -754,7 +755,7 @@ TEST_F(ConfigureDialog, SettingsThatCannotBeWrittenAreReportedOverTheDialogWhich
     held.reset();
     Press(dialog, IDOK);
   });
-  EXPECT_EQ(run.result, DIALOG_RESULT_OK);
+  EXPECT_EQ(run.result, DialogResultOk);
   for (const Seen& seen : {afterFont, afterOk}) {
     EXPECT_EQ(seen.caption, Caption);
     EXPECT_EQ(seen.text, NotSavedText);

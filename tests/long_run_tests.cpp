@@ -118,7 +118,7 @@ TEST(HugeCategory, ReadingHalfAGibibyteDeepKeepsTheMemoryFlatAndReachesTheFarLin
                               {{0, "The first line|One\n"}, {farOffset - 1, "\nThe far line|Far\n"}}));
   size_t before = OwnPrivateBytes();
   ASSERT_NE(before, 0u);
-  char line[CategoryNameSize];
+  char line[LineBufferSize];
   ASSERT_TRUE(AdvanceSequence(line));
   EXPECT_STREQ(line, "The first line|One\n");
   size_t most = 0;
@@ -182,7 +182,7 @@ TEST(HugeCategory, RandomStartsReachLinesDeepInAGibibyteWithTheMemoryFlat) {
   ASSERT_NE(before, 0u);
   std::set<int> islands;
   for (int start = 0; start < 8; ++start) {
-    char line[CategoryNameSize];
+    char line[LineBufferSize];
     ASSERT_TRUE(AdvanceSequence(line));
     EndSequence();
     int island = -1;

@@ -29,25 +29,9 @@ int SaverProcess::ExitCode(DWORD timeoutMs) {
   return static_cast<int>(code);
 }
 
-namespace {
-struct Search { DWORD processId; const char* className; HWND found; };
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM context) {
-  Search* search = reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  if (owner != search->processId || strcmp(name, search->className) != 0 || !IsWindowVisible(window)) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-}  // namespace
-
 HWND SaverProcess::TopLevelWindow(const char* className) const {
-  Search search = {process_.dwProcessId, className, nullptr};
-  EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  if (!started_) return nullptr;  // a process id of 0 would take any process's window
+  return FindShownWindow({process_.dwProcessId, className, nullptr});
 }
 
 HWND SaverProcess::WaitForWindow(const char* className) const {

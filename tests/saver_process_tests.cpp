@@ -1,4 +1,5 @@
 // The real Verbolux.SCR started as a process of its own, stepped and watched from here.
+#include "config/about.h"
 #include "resources/resource.h"
 #include "saver_process.h"
 #include "support.h"
@@ -232,7 +233,7 @@ TEST(SaverProcess, CategoriesAndSpeedChosenInTheConfigurationAreWhatTheSaverThen
   SendMessageW(categories, LB_SETSEL, TRUE, 0);
   SendMessageW(speeds, CB_SETCURSEL, 4, 0);
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  EXPECT_EQ(configuration.ExitCode(), DIALOG_RESULT_OK);
+  EXPECT_EQ(configuration.ExitCode(), DialogResultOk);
   EXPECT_EQ(settings.Section("Misc"), Texts{"Rate=Very Slow"});
   EXPECT_EQ(settings.Section("Settings"), (Texts{"Alpha=Yes", "Gamma=Yes"}));
 

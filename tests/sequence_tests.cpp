@@ -1,5 +1,7 @@
 // The sequencer stepped directly, over category files written by each test.
+#include "frame/screensaver.h"
 #include "saver/sequence.h"
+#include "read_cases.h"
 #include "support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -11,7 +13,7 @@ namespace {
 std::vector<std::string> Ticks(int count) {
   std::vector<std::string> shown;
   for (int i = 0; i < count; ++i) {
-    char line[CategoryNameSize];
+    char line[LineBufferSize];
     shown.push_back(AdvanceSequence(line) ? std::string(line) : "(nothing)");
   }
   return shown;
@@ -64,13 +66,15 @@ TEST_F(Sequence, NothingSelectedOrNoSettingsFileShowsNothing) {
 }
 
 TEST_F(Sequence, TextModeReadingOfLines) {
-  std::string sixHundred(600, 'x');
-  folder.WriteCategory("A", "\n" + sixHundred + "\r\nlone\rcr\r\ncrlf\r\nbefore\x1A" "after\r\n");
   SettingsFile settings("[Settings]\r\nA=Yes\r\n");
-  // An empty line is a black interval; a long line comes in pieces of 255 characters;
-  // CR LF arrives as LF, a lone CR stays; 0x1A ends the file.
-  EXPECT_EQ(Ticks(8), (Lines{"\n", std::string(255, 'x'), std::string(255, 'x'), std::string(90, 'x') + "\n",
-                             "lone\rcr\n", "crlf\n", "before", ""}));
+  for (const ReadCase& c : ReadCases) {
+    folder.WriteCategory("A", c.bytes);
+    // With one category, its end is the black interval before it starts again.
+    Lines expected = c.pieces;
+    expected.push_back("");
+    EXPECT_EQ(Ticks(static_cast<int>(expected.size())), expected) << c.what;
+    EndSequence();
+  }
 }
 
 TEST_F(Sequence, KeysThatAreNotPlainNamesAreNeverOpened) {
@@ -110,6 +114,16 @@ TEST_F(Sequence, PathLongerThanTheBufferIsAMissingFileNotATruncatedOne) {
   std::string contents = "[Settings]\r\nA=Yes\r\n" + tooLong + "=Yes\r\n";
   SettingsFile settings(contents.c_str());
   EXPECT_EQ(Ticks(3), (Lines{"a1\n", tooLong, "(nothing)"}));
+}
+
+TEST_F(Sequence, ACategoryWhosePathCannotBeHadLeavesNoEarlierPathBehind) {
+  SetCurrentCategory("A");
+  EXPECT_EQ(std::string(CurrentDataPath), folder.Directory() + "A.qdt");
+  HINSTANCE module = SaverInstance;
+  SaverInstance = reinterpret_cast<HINSTANCE>(1);  // no module: its directory cannot be had
+  SetCurrentCategory("B");
+  SaverInstance = module;
+  EXPECT_STREQ(CurrentDataPath, "");
 }
 
 // What a run shows from the first line of the first category on, in order: lines and,

@@ -1,7 +1,10 @@
 # Checks that the module is built with a stack protector: each source that keeps a
 # fixed buffer on the stack calls the protector's check, and the protector's failure
 # routine is linked into the module. Run with -DNM=... -DOBJECTS=a|b|... -DMODULE=....
-set(SOURCES_WITH_BUFFERS saver/sequence.cpp saver/saver.cpp saver/render.cpp settings/settings.cpp)
+# Every source of the module that keeps a text buffer on the stack.
+set(SOURCES_WITH_BUFFERS
+  config/config.cpp frame/frame.cpp saver/categories.cpp saver/category_file.cpp saver/render.cpp
+  saver/saver.cpp saver/sequence.cpp settings/settings.cpp)
 string(REPLACE "|" ";" OBJECTS "${OBJECTS}")
 foreach(source IN LISTS SOURCES_WITH_BUFFERS)
   set(object "")

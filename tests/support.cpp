@@ -159,27 +159,6 @@ std::vector<std::string> SettingsFile::Section(const std::string& name) const {
   return lines;
 }
 
-static bool QuitMessageSeen;
-
-bool TakeQuitMessage() {
-  PumpMessages();
-  bool seen = QuitMessageSeen;
-  QuitMessageSeen = false;
-  return seen;
-}
-
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      QuitMessageSeen = true;
-      continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
 static Picture CaptureFrom(HDC source, int left, int top, int width, int height) {
   Picture picture;
   picture.width = width;

@@ -1,6 +1,7 @@
 // What the tests share: fixture folders beside a copy of the module, the settings
 // file, message pumping and pictures read back from real windows.
 #pragma once
+#include "window_wait.h"
 #include <windows.h>
 #include <cstdint>
 #include <string>
@@ -56,23 +57,6 @@ class SettingsFile {
   bool hadFile_;
   std::string previous_;
 };
-
-// Handles every message waiting for this thread. A quit message, which the saver
-// window posts as it goes, is noted rather than acted on.
-void PumpMessages();
-// Whether a quit message was posted since the last call.
-bool TakeQuitMessage();
-// Pumps messages until the condition holds or the time runs out.
-template <typename Condition>
-bool PumpUntil(Condition condition, DWORD timeoutMs = 5000) {
-  DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    PumpMessages();
-  }
-  return true;
-}
 
 // A picture as 0x00RRGGBB pixels, top row first.
 struct Picture {

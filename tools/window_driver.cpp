@@ -2,7 +2,6 @@
 //   window_driver preview MODULE WIDTH HEIGHT  the saver as a preview child of a window of
 //                                              that client size at the screen's corner,
 //                                              drawn by this process, until killed
-//   window_driver about MODULE                 the About dialog from the module, until closed
 //   window_driver find CAPTION                 waits for the window; prints WxH+X+Y
 //   window_driver select CAPTION INDEX...      selects those items of its category list
 //   window_driver press CAPTION BUTTON         presses its button of that text, once enabled
@@ -10,24 +9,15 @@
 //                                              of that class
 // Each waits for a window or control a few seconds. Exit code 0 on success, 1 when the
 // window or control is not there, 2 on bad arguments.
-#include "config/about.h"
 #include "frame/screensaver.h"
 #include "resources/resource.h"
+#include "tests/window_wait.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 static const DWORD FindTimeoutMs = 10000;  // how long a window or control is waited for
 static const char ParentClassName[] = "VerboluxPreviewParent";
-
-static int RunMessageLoop() {
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return 0;
-}
 
 // The saver's code in this process takes the module's folder, and its categories, for its own.
 static HINSTANCE LoadSaverModule(const char* path) {
@@ -52,56 +42,27 @@ static int ShowPreview(const char* modulePath, int width, int height) {
   if (!module || width <= 0 || height <= 0) return 1;
   HWND parent = CreatePreviewParent(width, height);
   if (!parent || !CreateSaverWindow(module, parent)) return 1;
-  return RunMessageLoop();
-}
-
-static int ShowAbout(const char* modulePath) {
-  HINSTANCE module = LoadSaverModule(modulePath);
-  if (!module) return 1;
-  DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_ABOUT), nullptr, AboutDialogProc, 0);
+  PumpUntil(TakeQuitMessage, INFINITE);
   return 0;
 }
 
-static bool TimeIsUp(DWORD start) { return GetTickCount() - start > FindTimeoutMs; }
-
 static HWND WaitForWindow(const char* caption) {
-  DWORD start = GetTickCount();
-  HWND window;
-  while (!(window = FindWindowA(nullptr, caption)) || !IsWindowVisible(window)) {
-    if (TimeIsUp(start)) return nullptr;
-    Sleep(50);
-  }
+  HWND window = nullptr;
+  PumpUntil([&] { return (window = FindShownWindow({0, nullptr, caption})) != nullptr; }, FindTimeoutMs);
   return window;
 }
 
-struct ControlSearch {
-  const char* className;
-  const char* text;  // null: any text
-  HWND found;
-};
-
-static BOOL CALLBACK MatchControl(HWND control, LPARAM context) {
-  ControlSearch* search = reinterpret_cast<ControlSearch*>(context);
-  char className[64] = "", text[256] = "";
-  GetClassNameA(control, className, sizeof className);
-  GetWindowTextA(control, text, sizeof text);
-  if (!IsWindowVisible(control) || strcmp(className, search->className) != 0) return TRUE;
-  if (search->text && strcmp(text, search->text) != 0) return TRUE;
-  search->found = control;
-  return FALSE;
-}
-
-// A visible control anywhere inside the window, pages of a wizard included.
+// A shown and enabled control anywhere inside the window, pages of a wizard included.
 static HWND WaitForControl(const char* caption, const char* className, const char* text) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    ControlSearch search = {className, text, nullptr};
-    HWND window = FindWindowA(nullptr, caption);
-    if (window) EnumChildWindows(window, MatchControl, reinterpret_cast<LPARAM>(&search));
-    if (search.found && IsWindowEnabled(search.found)) return search.found;
-    if (TimeIsUp(start)) return nullptr;
-    Sleep(50);
-  }
+  HWND control = nullptr;
+  PumpUntil(
+      [&] {
+        HWND window = FindShownWindow({0, nullptr, caption});
+        control = window ? FindShownChild(window, {0, className, text}) : nullptr;
+        return control && IsWindowEnabled(control);
+      },
+      FindTimeoutMs);
+  return control && IsWindowEnabled(control) ? control : nullptr;
 }
 
 static int PrintGeometry(const char* caption) {
@@ -153,13 +114,12 @@ static int PostKeys(const char* caption, const char* className, char** keys, int
 int main(int argc, char** argv) {
   const char* command = argc > 1 ? argv[1] : "";
   if (strcmp(command, "preview") == 0 && argc == 5) return ShowPreview(argv[2], atoi(argv[3]), atoi(argv[4]));
-  if (strcmp(command, "about") == 0 && argc == 3) return ShowAbout(argv[2]);
   if (strcmp(command, "find") == 0 && argc == 3) return PrintGeometry(argv[2]);
   if (strcmp(command, "select") == 0 && argc >= 3) return SelectCategories(argv[2], argv + 3, argc - 3);
   if (strcmp(command, "press") == 0 && argc == 4) return PressButton(argv[2], argv[3]);
   if (strcmp(command, "keys") == 0 && argc >= 4) return PostKeys(argv[2], argv[3], argv + 4, argc - 4);
-  fputs("usage: window_driver preview MODULE WIDTH HEIGHT | about MODULE | find CAPTION |\n"
-        "       select CAPTION INDEX... | press CAPTION BUTTON | keys CAPTION CLASS KEY...\n",
+  fputs("usage: window_driver preview MODULE WIDTH HEIGHT | find CAPTION | select CAPTION INDEX... |\n"
+        "       press CAPTION BUTTON | keys CAPTION CLASS KEY...\n",
         stderr);
   return 2;
 }

@@ -1,14 +1,13 @@
 #include "category_rules.h"
 #include "saver/categories.h"
 #include "saver/layout.h"
-#include "settings/speeds.h"
+#include "saver/lines.h"
+#include "utils/text.h"
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>
 
-// The saver reads a line into a buffer of CategoryNameSize bytes: a longer line,
-// its line end counted, comes in pieces of this many characters.
-static const size_t PieceSize = CategoryNameSize - 1;
+static const size_t PieceSize = LineBufferSize - 1;
 // A quoted piece of text in a report is cut to this many characters.
 static const size_t QuoteLength = 40;
 // The folder the installer chooses on 64-bit Windows, trailing backslash included.
@@ -224,6 +223,24 @@ static void CheckBytes(std::string_view line, int number, std::vector<Finding>& 
   if (nul) findings.push_back({number, "a NUL byte: the rest of the line is not shown"});
 }
 
+std::vector<SaverLine> ReadLikeTheSaver(std::string_view bytes) {
+  std::vector<SaverLine> lines;
+  std::string_view data = bytes.substr(0, bytes.find(EndOfData));
+  for (size_t start = 0; start < data.size();) {
+    size_t lineEnd = data.find('\n', start);
+    bool ended = lineEnd != std::string_view::npos;
+    size_t stop = ended ? lineEnd : data.size();
+    SaverLine line = {static_cast<int>(lines.size()) + 1, data.substr(start, stop - start), {}};
+    std::string translated(line.raw);
+    if (ended && !translated.empty() && translated.back() == '\r') translated.pop_back();
+    if (ended) translated += '\n';
+    for (size_t at = 0; at < translated.size(); at += PieceSize) line.pieces.push_back(translated.substr(at, PieceSize));
+    lines.push_back(line);
+    start = stop + 1;
+  }
+  return lines;
+}
+
 // What one tick shows of a piece: nothing at all, or text after the second field that is lost.
 static void CheckPiece(const std::string& piece, int number, bool partOfLongLine, std::vector<Finding>& findings) {
   char text[CategoryNameSize];
@@ -248,30 +265,26 @@ static void CheckPiece(const std::string& piece, int number, bool partOfLongLine
   findings.push_back({number, "more than one \"|\": " + hidden + " is not shown"});
 }
 
-// One line as the saver reads it in text mode: translated holds the line with its
-// CR LF ending made a LF, and a lone CR left as it is.
-static void CheckLine(std::string_view raw, bool ended, int number, std::vector<Finding>& findings) {
-  CheckBytes(raw, number, findings);
-  std::string translated(raw);
-  if (ended && !translated.empty() && translated.back() == '\r') translated.pop_back();
+static void CheckLine(const SaverLine& line, std::vector<Finding>& findings) {
+  CheckBytes(line.raw, line.number, findings);
+  std::string shown;
+  for (const std::string& piece : line.pieces) shown += piece;
+  bool ended = !shown.empty() && shown.back() == '\n';
   // A CR at the very end shows nothing; one with text after it does not end the line.
-  size_t cr = translated.find('\r');
-  if (cr != std::string::npos && cr + 1 < translated.size())
+  size_t cr = shown.find('\r');
+  if (cr != std::string::npos && cr + 1 < shown.size() - (ended ? 1 : 0))
     findings.push_back(
-        {number, "a CR without a LF: it does not end the line, and the text on both sides is shown as one"});
-  if (ended) translated += '\n';
+        {line.number, "a CR without a LF: it does not end the line, and the text on both sides is shown as one"});
 
-  size_t pieces = (translated.size() + PieceSize - 1) / PieceSize;
+  size_t pieces = line.pieces.size();
   if (pieces > 1) {
-    size_t length = translated.size() - (ended ? 1 : 0);
-    std::string message = std::to_string(length) + " characters: shown in " + std::to_string(pieces) +
+    std::string message = std::to_string(shown.size() - (ended ? 1 : 0)) + " characters: shown in " +
+                          std::to_string(pieces) +
                           " pieces, one per interval (a piece holds 255 characters, the line end counted)";
-    if (ended && translated.size() % PieceSize == 1)
-      message += "; the last piece is only the line end, a black interval";
-    findings.push_back({number, message});
+    if (line.pieces.back() == "\n") message += "; the last piece is only the line end, a black interval";
+    findings.push_back({line.number, message});
   }
-  for (size_t at = 0; at < translated.size(); at += PieceSize)
-    CheckPiece(translated.substr(at, PieceSize), number, pieces > 1, findings);
+  for (const std::string& piece : line.pieces) CheckPiece(piece, line.number, pieces > 1, findings);
 }
 
 std::vector<Finding> CheckCategoryText(std::string_view bytes) {
@@ -281,19 +294,12 @@ std::vector<Finding> CheckCategoryText(std::string_view bytes) {
     findings.push_back({1, "a UTF-8 byte-order mark: the first line begins with " + Quoted(ByteOrderMark)});
     data.remove_prefix(strlen(ByteOrderMark));
   }
+  std::vector<SaverLine> lines = ReadLikeTheSaver(data);
+  for (const SaverLine& line : lines) CheckLine(line, findings);
   size_t end = data.find(EndOfData);
-  std::string_view shown = data.substr(0, end);
-  int number = 1;
-  size_t start = 0;
-  while (start < shown.size()) {
-    size_t lineEnd = shown.find('\n', start);
-    bool ended = lineEnd != std::string_view::npos;
-    size_t stop = ended ? lineEnd : shown.size();
-    CheckLine(shown.substr(start, stop - start), ended, number, findings);
-    start = stop + 1;
-    if (ended) ++number;
-  }
   if (end != std::string_view::npos) {
+    // The line the byte stands on, counted as the saver counts them.
+    int number = static_cast<int>(std::count(data.begin(), data.begin() + static_cast<long>(end), '\n')) + 1;
     std::string_view after = data.substr(end);
     if (after.find_first_not_of("\r\n\x1A") != std::string_view::npos)
       findings.push_back({number, "a byte 0x1A ends the category here: nothing after it is shown"});

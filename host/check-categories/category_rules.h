@@ -16,3 +16,14 @@ std::vector<Finding> CheckCategoryName(std::string_view fileName);
 
 // The findings for a category file's bytes, in line order.
 std::vector<Finding> CheckCategoryText(std::string_view bytes);
+
+// One line of a category file as the saver reads it in text mode: raw holds its bytes
+// without the LF, pieces what the saver shows of it, one per tick.
+struct SaverLine {
+  int number;  // from 1
+  std::string_view raw;
+  std::vector<std::string> pieces;
+};
+// The lines of a file's bytes as the saver reads them: CR LF becomes LF, a lone CR
+// stays, a byte 0x1A ends the data, and a line comes in pieces of LineBufferSize - 1.
+std::vector<SaverLine> ReadLikeTheSaver(std::string_view bytes);

@@ -1,5 +1,7 @@
 // The category checker run on small files written here, one finding each.
+#include "category_rules.h"
 #include "checker.h"
+#include "tests/read_cases.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -120,6 +122,15 @@ TEST_F(CheckerFolder, EveryFileIsReportedInTurnAndTheWorstExitCodeWins) {
                         bad + ": the name does not end in \".qdt\": the saver does not know it for a category\n" +
                         bad + ":1: shows nothing: a black screen for one interval\n" +
                         missing + ": cannot be read\n");
+}
+
+TEST(ReadLikeTheSaver, GivesThePiecesTheSaverReads) {
+  for (const ReadCase& c : ReadCases) {
+    std::vector<std::string> pieces;
+    for (const SaverLine& line : ReadLikeTheSaver(c.bytes))
+      pieces.insert(pieces.end(), line.pieces.begin(), line.pieces.end());
+    EXPECT_EQ(pieces, c.pieces) << c.what;
+  }
 }
 
 }  // namespace

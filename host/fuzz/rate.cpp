@@ -3,6 +3,7 @@
 // for each name passed, 22000 for a rate that matches none.
 #include "fuzz.h"
 #include "settings/speeds.h"
+#include "utils/text.h"
 #include <strings.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
