@@ -1,5 +1,6 @@
-// Prints what the first tick of a random start costs with categories from 1 KiB to 1 GiB:
-// the size does not count, as the place is found with one seek and the rest of one line.
+// Prints what the first tick of a random start costs with categories from 1 KiB to 1 GiB,
+// against the usual start: the size does not count, as the place is found with one seek
+// and the rest of one line.
 #include "saver/sequence.h"
 #include "tests/support.h"
 #include <windows.h>
@@ -40,20 +41,22 @@ int main() {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   ModuleFolder folder;
-  SettingsFile settings("[Misc]\r\nStartAt=Random\r\n[Settings]\r\nBench=Yes\r\n");
-  struct Case { const char* what; uint64_t size, spacing; };
+  SettingsFile settings(nullptr);
+  struct Case { const char* what; uint64_t size, spacing; bool random; };
   const Case cases[] = {
-    {"1 KiB, lines of 64 bytes", KiB, 64},
-    {"1 MiB, lines of 64 KiB", MiB, 64 * KiB},
-    {"1 GiB, lines of 64 KiB", GiB, 64 * KiB},
-    {"1 GiB, one line end per 2 MiB (out of reach: the first line)", GiB, 2 * MiB},
+    {"the usual start, 1 KiB, lines of 64 bytes", KiB, 64, false},
+    {"a random start, 1 KiB, lines of 64 bytes", KiB, 64, true},
+    {"a random start, 1 MiB, lines of 64 KiB", MiB, 64 * KiB, true},
+    {"a random start, 1 GiB, lines of 64 KiB", GiB, 64 * KiB, true},
+    {"a random start, 1 GiB, a line end per 2 MiB (out of reach: the first line)", GiB, 2 * MiB, true},
   };
   for (const Case& c : cases) {
+    settings.Replace(c.random ? "[Misc]\r\nStartAt=Random\r\n[Settings]\r\nBench=Yes\r\n" : "[Settings]\r\nBench=Yes\r\n");
     if (!WriteSpacedLines(folder.Directory() + "Bench.qdt", c.size, c.spacing)) {
       printf("%s: the file could not be written\n", c.what);
       return 1;
     }
-    printf("first tick of a random start, %s: %.3f ms (median of %d)\n", c.what, MedianFirstTick(frequency), Starts);
+    printf("first tick of %s: %.3f ms (median of %d)\n", c.what, MedianFirstTick(frequency), Starts);
   }
   return 0;
 }

@@ -21,3 +21,28 @@ LinePlace RandomLinePlace(uint64_t random, uint64_t size) {
   if (byte == 0) return {0, false};
   return {byte - 1, true};
 }
+
+LineSearch StartLineSearch(LinePlace place) { return {place.skipToLineEnd, false, 0}; }
+
+LineSearchResult ContinueLineSearch(LineSearch* search, const char* bytes, size_t count, uint64_t* start) {
+  const char EndOfData = 0x1A;
+  for (size_t i = 0; i < count; ++i, ++search->seen) {
+    if (search->seen >= static_cast<uint64_t>(LongestSkippedLine) || bytes[i] == EndOfData) return LineSearchNoLine;
+    char c = bytes[i];
+    if (search->inLine) {
+      search->inLine = c != '\n';
+    } else if (search->afterReturn && c != '\n') {
+      // A lone CR is text: the line begins with it.
+      *start = search->seen - 1;
+      return LineSearchFound;
+    } else if (c == '\r') {
+      search->afterReturn = true;
+    } else if (c == '\n') {
+      search->afterReturn = false;
+    } else {
+      *start = search->seen;
+      return LineSearchFound;
+    }
+  }
+  return LineSearchGoOn;
+}

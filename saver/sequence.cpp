@@ -18,12 +18,51 @@ void SetCurrentCategory(const char* name) {
   DataPathRefused = !BuildModuleCategoryPath(CurrentDataPath, name);
 }
 
+// Bytes read at a time while a random start looks for its line.
+static const DWORD LineSearchPieceSize = 4096;
+
+// The system's own random source: a run's start must differ from the last one's, which
+// a seed from the clock does not promise.
+static bool GetSystemRandom(uint64_t* random) { return RtlGenRandom(random, sizeof *random) != FALSE; }
+
+// Moves the file's pointer to the line the search from place finds. False when there is none.
+static bool PlaceAtLine(HANDLE file, LinePlace place) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(place.offset);
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return false;
+  LineSearch search = StartLineSearch(place);
+  LineSearchResult result = LineSearchGoOn;
+  uint64_t start = 0;
+  char bytes[LineSearchPieceSize];
+  DWORD read;
+  while (result == LineSearchGoOn && ReadFile(file, bytes, sizeof bytes, &read, nullptr) && read > 0)
+    result = ContinueLineSearch(&search, bytes, read, &start);
+  at.QuadPart = static_cast<LONGLONG>(place.offset + start);
+  return result == LineSearchFound && SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+}
+
+// Moves the file's pointer to the whole line a random byte gives, or to the first line
+// when none follows it: one seek and the rest of one line, whatever the file's size.
+// False when the file holds no line to show.
+static bool PlaceAtRandomLine(HANDLE file) {
+  LARGE_INTEGER size;
+  uint64_t random;
+  if (!GetFileSizeEx(file, &size) || !GetSystemRandom(&random)) return false;
+  return PlaceAtLine(file, RandomLinePlace(random, static_cast<uint64_t>(size.QuadPart))) ||
+         PlaceAtLine(file, {0, false});
+}
+
 // Deny nobody, deletion included (the runtime's deny-none still denies it): the user may
-// edit, replace or delete a category while the saver or its preview shows it.
-static FILE* OpenSharedForReading(const char* path) {
+// edit, replace or delete a category while the saver or its preview shows it. At a
+// random line, the stream begins there and reads on as from any file's start.
+static FILE* OpenSharedForReading(const char* path, bool atRandomLine) {
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
+  if (atRandomLine && !PlaceAtRandomLine(file)) {
+    CloseHandle(file);
+    return nullptr;
+  }
   int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_TEXT);
   if (descriptor == -1) {
     CloseHandle(file);
@@ -34,9 +73,9 @@ static FILE* OpenSharedForReading(const char* path) {
   return stream;
 }
 
-static void OpenCurrentCategory() {
+static void OpenCurrentCategory(bool atRandomLine) {
   if (DataPathRefused || CurrentDataPath[0] == '\0') return;
-  DataStream = OpenSharedForReading(CurrentDataPath);
+  DataStream = OpenSharedForReading(CurrentDataPath, atRandomLine);
 }
 
 static void CloseCurrentCategory() {
@@ -44,65 +83,15 @@ static void CloseCurrentCategory() {
   DataStream = nullptr;
 }
 
-// The system's own random source: a run's start must differ from the last one's, which
-// a seed from the clock does not promise.
-static bool GetSystemRandom(uint64_t* random) { return RtlGenRandom(random, sizeof *random) != FALSE; }
-
-// Passes over empty lines, each of which would show a black interval, and says whether
-// a line is left to show; its first byte stays to be read.
-static bool SkipEmptyLines(FILE* stream) {
-  for (int read = 0; read < LongestSkippedLine; ++read) {
-    int c = getc(stream);
-    if (c == EOF) return false;
-    if (c != '\n') return ungetc(c, stream) != EOF;
-  }
-  return false;
-}
-
-// Reads on through the next line end; false when there is none within reach. A piece
-// may hold zero bytes, so the line end is looked for in the whole of it.
-static bool SkipRestOfLine(FILE* stream) {
-  char piece[LineBufferSize];
-  for (int read = 0; read < LongestSkippedLine; read += sizeof piece - 1) {
-    memset(piece, 0, sizeof piece);
-    if (!fgets(piece, sizeof piece, stream)) return false;
-    if (memchr(piece, '\n', sizeof piece - 1)) return true;
-  }
-  return false;
-}
-
-// Places a stream just opened at the whole line a random byte gives: one seek and at
-// most the rest of one line, whatever the file's size. False when no line to show
-// begins there.
-static bool PlaceAtRandomLine(FILE* stream) {
-  long long size = _filelengthi64(_fileno(stream));
-  uint64_t random;
-  if (size < 0 || !GetSystemRandom(&random)) return false;
-  LinePlace place = RandomLinePlace(random, static_cast<uint64_t>(size));
-  if (place.skipToLineEnd &&
-      (_fseeki64(stream, static_cast<long long>(place.offset), SEEK_SET) != 0 || !SkipRestOfLine(stream)))
-    return false;
-  return SkipEmptyLines(stream);
-}
-
-// Opens a random selected category at a random whole line, or at its first line when
-// none follows the random byte; empty lines are passed over. False, with nothing open,
-// when there is no category, its file cannot be opened or holds no line to show: the
-// run then starts as it usually does.
-static bool OpenRandomCategoryAtRandomLine(const char* keys) {
+// Opens a random selected category at a random whole line. False, with nothing open,
+// when there is no category or its file cannot be opened or holds no line to show.
+static bool OpenRandomCategory(const char* keys) {
   uint64_t random;
   const char* name = RandomCategory(keys, GetSystemRandom(&random) ? random : 0);
   if (!name) return false;
   SetCurrentCategory(name);
-  OpenCurrentCategory();
-  if (!DataStream) return false;
-  if (PlaceAtRandomLine(DataStream)) return true;
-  // Opened afresh, so that the first line is read as any category's first line is.
-  CloseCurrentCategory();
-  OpenCurrentCategory();
-  if (DataStream && SkipEmptyLines(DataStream)) return true;
-  CloseCurrentCategory();
-  return false;
+  OpenCurrentCategory(true);
+  return DataStream != nullptr;
 }
 
 // Moves to the category after the current one and gives the title to show.
@@ -114,7 +103,7 @@ static void MoveToNextCategory(char (&title)[LineBufferSize]) {
   CategoryStep step = NextCategory(keys, current);
   CloseCurrentCategory();
   SetCurrentCategory(step.name);
-  OpenCurrentCategory();
+  OpenCurrentCategory(false);
   // A compile-time guard is always true by design.
   // cppcheck-suppress knownConditionTrueFalse
   static_assert(CategoryNameSize <= LineBufferSize, "a category's title fits the line buffer");
@@ -127,9 +116,9 @@ bool AdvanceSequence(char (&line)[LineBufferSize]) {
     char keys[CategoryListSize];
     ReadSelectedCategories(keys);
     // A run never begins with a title: a random start that finds no line is the usual start.
-    if (!ReadStartAtRandom() || !OpenRandomCategoryAtRandomLine(keys)) SetCurrentCategory(keys);
+    if (!ReadStartAtRandom() || !OpenRandomCategory(keys)) SetCurrentCategory(keys);
   }
-  if (!DataStream) OpenCurrentCategory();
+  if (!DataStream) OpenCurrentCategory(false);
   if (!DataStream) return false;
   // A line longer than the buffer comes in pieces, one per tick.
   if (fgets(line, sizeof line, DataStream)) return true;
