@@ -28,15 +28,22 @@ static HWND CreateBenchWindow(int width, int height) {
                          windowClass.hInstance, nullptr);
 }
 
-static double TimeDrawQuotation(HWND window) {
+// The same characters in both encodings: what UTF-8 costs is its decoding.
+static const char AnsiLine[] = "Caf\xE9 society \x97 \x93na\xEFve\x94, d\xE9j\xE0 vu and the r\xF4le of a "
+                               "soup\xE7on.|Zo\xEB Br\xFBl\xE9" "e";
+static const char Utf8Line[] = "Caf\xC3\xA9 society \xE2\x80\x94 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D, "
+                               "d\xC3\xA9j\xC3\xA0 vu and the r\xC3\xB4le of a soup\xC3\xA7on.|Zo\xC3\xAB "
+                               "Br\xC3\xBBl\xC3\xA9" "e";
+
+static double TimeDrawQuotation(HWND window, const char* line, TextEncoding encoding) {
   char text[256];
-  strcpy(text, Line);
-  DrawQuotation(window, text);  // the fonts are made here, once
+  strcpy(text, line);
+  DrawQuotation(window, text, encoding);  // the fonts are made here, once
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
   for (int i = 0; i < Frames; ++i) {
-    strcpy(text, Line);
-    DrawQuotation(window, text);
+    strcpy(text, line);
+    DrawQuotation(window, text, encoding);
   }
   GdiFlush();
   QueryPerformanceCounter(&end);
@@ -83,14 +90,18 @@ int main() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   // The best of several interleaved rounds: what the machine's other work adds is noise.
-  double baseline = 1e9, frame = 1e9;
+  double baseline = 1e9, frame = 1e9, ansi = 1e9, utf8 = 1e9;
   for (int round = 0; round < 7; ++round) {
     baseline = std::min(baseline, TimeBaseline(window));
-    frame = std::min(frame, TimeDrawQuotation(window));
+    frame = std::min(frame, TimeDrawQuotation(window, Line, TextEncodingAnsi));
+    ansi = std::min(ansi, TimeDrawQuotation(window, AnsiLine, TextEncodingAnsi));
+    utf8 = std::min(utf8, TimeDrawQuotation(window, Utf8Line, TextEncodingUtf8));
   }
   DestroyWindow(window);
   printf("frame at 1920x1080: DrawQuotation %.3f ms, baseline %.3f ms, ratio %.2f (target 1.2 or less)\n",
          frame * 1e3, baseline * 1e3, frame / baseline);
+  printf("UTF-8 frame at 1920x1080: %.3f ms, the same text in Windows-1252 %.3f ms, ratio %.2f (target 1.1 or less)\n",
+         utf8 * 1e3, ansi * 1e3, utf8 / ansi);
 
   return 0;
 }

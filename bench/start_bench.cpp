@@ -25,9 +25,10 @@ static double MedianFirstTick(LARGE_INTEGER frequency) {
   std::vector<double> times;
   for (int i = 0; i < Starts; ++i) {
     char line[LineBufferSize];
+    TextEncoding encoding;
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
-    bool shown = AdvanceSequence(line);
+    bool shown = AdvanceSequence(line, &encoding);
     QueryPerformanceCounter(&end);
     EndSequence();
     if (!shown) return -1;

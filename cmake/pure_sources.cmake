@@ -5,5 +5,6 @@ set(VERBOLUX_PURE_SOURCES
   ${PROJECT_SOURCE_DIR}/saver/categories.cpp
   ${PROJECT_SOURCE_DIR}/saver/layout.cpp
   ${PROJECT_SOURCE_DIR}/saver/random_start.cpp
+  ${PROJECT_SOURCE_DIR}/saver/utf8.cpp
   ${PROJECT_SOURCE_DIR}/settings/speeds.cpp
   ${PROJECT_SOURCE_DIR}/utils/text.cpp)

@@ -5,3 +5,4 @@
 // A line is read in pieces of at most 255 bytes, the line end counted, each ended by
 // a zero byte: a longer line is shown piece by piece on successive ticks.
 const int LineBufferSize = 256;
+const int PieceSize = LineBufferSize - 1;

@@ -11,7 +11,8 @@ static void RunTick(HWND window) {
   if (BusyFlag) return;
   BusyFlag = 1;
   char line[LineBufferSize];
-  if (AdvanceSequence(line)) DrawQuotation(window, line);
+  TextEncoding encoding;
+  if (AdvanceSequence(line, &encoding)) DrawQuotation(window, line, encoding);
   BusyFlag = 0;
 }
 

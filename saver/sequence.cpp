@@ -2,6 +2,7 @@
 #include "category_file.h"
 #include "random_start.h"
 #include "settings/settings.h"
+#include "utf8.h"
 #include <ntsecapi.h>
 #include <fcntl.h>
 #include <io.h>
@@ -10,6 +11,15 @@
 
 char CurrentDataPath[PathSize];
 static FILE* DataStream;
+// The piece being read, with room for the bytes after it that tell whether a UTF-8
+// character is cut at its end.
+static char Piece[LineBufferSize + Utf8MaxLookahead];
+// The bytes read for one piece that start the next: a UTF-8 character the buffer would
+// cut, the bytes read after a piece, or the first bytes of a file that bore no mark.
+static char Carry[Utf8MaxLookahead + 1];
+static size_t CarryLength;
+// Every piece of the current line so far was UTF-8: only then is a character moved whole.
+static bool LineIsUtf8SoFar = true;
 // The current category's path could not be built (not a plain name, or too long):
 // it is treated as a file that cannot be opened.
 static bool DataPathRefused;
@@ -73,14 +83,68 @@ static FILE* OpenSharedForReading(const char* path, bool atRandomLine) {
   return stream;
 }
 
+// Up to count more bytes of the line, one at a time: the count read is exact even
+// across a NUL byte, and a line end stops it.
+static size_t ReadLineBytes(char* bytes, size_t count) {
+  size_t read = 0;
+  while (read < count) {
+    int byte = fgetc(DataStream);
+    if (byte == EOF) break;
+    bytes[read++] = static_cast<char>(byte);
+    if (byte == '\n') break;
+  }
+  return read;
+}
+
+// A UTF-8 mark at the start of the file is not shown; other first bytes start the first piece.
+static void SkipByteOrderMark() {
+  CarryLength = ReadLineBytes(Carry, Utf8ByteOrderMarkLength);
+  if (CarryLength == Utf8ByteOrderMarkLength && memcmp(Carry, Utf8ByteOrderMark, CarryLength) == 0) CarryLength = 0;
+}
+
 static void OpenCurrentCategory(bool atRandomLine) {
+  CarryLength = 0;
+  LineIsUtf8SoFar = true;
   if (DataPathRefused || CurrentDataPath[0] == '\0') return;
   DataStream = OpenSharedForReading(CurrentDataPath, atRandomLine);
+  if (DataStream) SkipByteOrderMark();
 }
 
 static void CloseCurrentCategory() {
   if (DataStream) fclose(DataStream);
   DataStream = nullptr;
+  CarryLength = 0;
+}
+
+// Reads the next piece of the current file into Piece: the carried bytes, then the
+// line's next bytes up to the buffer's end or the line end, and those after it that tell
+// whether a character is cut. False at the end of the data.
+static bool ReadPiece(size_t* length) {
+  memcpy(Piece, Carry, CarryLength);
+  Piece[CarryLength] = '\0';
+  bool got = CarryLength > 0;
+  bool endsLine = got && Piece[CarryLength - 1] == '\n';
+  if (!endsLine && fgets(Piece + CarryLength, static_cast<int>(LineBufferSize - CarryLength), DataStream)) got = true;
+  CarryLength = 0;
+  if (!got) return false;
+  // Nothing after a NUL byte is shown, and the piece's read ends there.
+  *length = strlen(Piece);
+  *length += ReadLineBytes(Piece + *length, PieceLookahead(Piece, *length, PieceSize, LineIsUtf8SoFar));
+  return true;
+}
+
+// Gives the part of the piece shown now, and keeps the rest for the next piece.
+static TextEncoding TakePiece(size_t length, char (&line)[LineBufferSize]) {
+  size_t shown = PieceLength(Piece, length, PieceSize, LineIsUtf8SoFar);
+  // A carry is one character at most; the bound is kept should that ever change.
+  if (length - shown > sizeof Carry) shown = length - sizeof Carry;
+  LineIsUtf8SoFar = LineIsUtf8After(Piece, length, shown, PieceSize, LineIsUtf8SoFar);
+  CarryLength = length - shown;
+  memcpy(Carry, Piece + shown, CarryLength);
+  memcpy(line, Piece, shown);
+  line[shown] = '\0';
+  size_t unused;
+  return DecodePiece(line, shown, nullptr, 0, &unused);
 }
 
 // Opens a random selected category at a random whole line. False, with nothing open,
@@ -110,7 +174,7 @@ static void MoveToNextCategory(char (&title)[LineBufferSize]) {
   snprintf(title, sizeof title, "%s", step.title);
 }
 
-bool AdvanceSequence(char (&line)[LineBufferSize]) {
+bool AdvanceSequence(char (&line)[LineBufferSize], TextEncoding* encoding) {
   bool firstTick = CurrentDataPath[0] == '\0' && !DataPathRefused;
   if (firstTick) {
     char keys[CategoryListSize];
@@ -121,8 +185,13 @@ bool AdvanceSequence(char (&line)[LineBufferSize]) {
   if (!DataStream) OpenCurrentCategory(false);
   if (!DataStream) return false;
   // A line longer than the buffer comes in pieces, one per tick.
-  if (fgets(line, sizeof line, DataStream)) return true;
+  size_t length;
+  if (ReadPiece(&length)) {
+    *encoding = TakePiece(length, line);
+    return true;
+  }
   MoveToNextCategory(line);
+  *encoding = TextEncodingAnsi;  // a title is a name in the code page, whatever its bytes
   return true;
 }
 

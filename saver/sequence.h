@@ -3,6 +3,7 @@
 #pragma once
 #include "categories.h"
 #include "lines.h"
+#include "utf8.h"
 
 // The file of the current category; written only by SetCurrentCategory and EndSequence.
 extern char CurrentDataPath[PathSize];
@@ -11,9 +12,9 @@ extern char CurrentDataPath[PathSize];
 // or is empty when that path cannot be built (the category is then a missing file).
 void SetCurrentCategory(const char* name);
 
-// Steps the sequence once. Returns true with the text to show (a line, or the next
-// category's title) in line, false when nothing can be shown.
-bool AdvanceSequence(char (&line)[LineBufferSize]);
+// Steps the sequence once. Returns true with the text to show (a piece of a line, or the
+// next category's title) in line and how to show it in encoding, false when nothing can be shown.
+bool AdvanceSequence(char (&line)[LineBufferSize], TextEncoding* encoding);
 
 // Closes the open category and forgets where the sequence was.
 void EndSequence();

@@ -144,6 +144,17 @@ std::string OneMebibyteLine() {
   return line + "\r\n";
 }
 
+// After a mark, UTF-8 characters of every length, whole or cut short, across the end
+// of a piece at each place.
+std::string Utf8AcrossPieces() {
+  const char* characters[] = {"\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x98\x80", "\xE2\x80", "\xF0\x9F", "\xC3"};
+  std::string lines = "\xEF\xBB\xBF";
+  for (const char* character : characters)
+    for (size_t prefix = 250; prefix < 256; ++prefix)
+      lines += std::string(prefix, 'x') + character + character + "|A\r\n";
+  return lines;
+}
+
 std::vector<Case> BadCategoryFiles() {
   std::vector<Case> cases = CorpusFiles("categories", "*.qdt");
   EXPECT_GE(cases.size(), 4u) << "the checked-in corpus is missing";
@@ -153,6 +164,7 @@ std::vector<Case> BadCategoryFiles() {
   cases.push_back({"0x1A first", "\x1A" "hidden|Nobody\r\n"});
   cases.push_back({"10,000 empty lines", std::string(10000, '\n')});
   cases.push_back({"every byte from 0x80 to 0xFF", EveryHighByte()});
+  cases.push_back({"UTF-8 across the ends of pieces", Utf8AcrossPieces()});
   return cases;
 }
 

@@ -119,13 +119,14 @@ TEST(HugeCategory, ReadingHalfAGibibyteDeepKeepsTheMemoryFlatAndReachesTheFarLin
   size_t before = OwnPrivateBytes();
   ASSERT_NE(before, 0u);
   char line[LineBufferSize];
-  ASSERT_TRUE(AdvanceSequence(line));
+  TextEncoding encoding;
+  ASSERT_TRUE(AdvanceSequence(line, &encoding));
   EXPECT_STREQ(line, "The first line|One\n");
   size_t most = 0;
   bool reached = false;
   // A piece is at most 255 bytes; the zero bytes of the hole come in whole pieces.
   for (uint64_t ticks = 1; !reached && ticks <= farOffset / 255 + 2; ++ticks) {
-    ASSERT_TRUE(AdvanceSequence(line));
+    ASSERT_TRUE(AdvanceSequence(line, &encoding));
     reached = strcmp(line, "The far line|Far\n") == 0;
     if (ticks % 65536 == 0) most = std::max(most, OwnPrivateBytes());
   }
@@ -183,7 +184,8 @@ TEST(HugeCategory, RandomStartsReachLinesDeepInAGibibyteWithTheMemoryFlat) {
   std::set<int> islands;
   for (int start = 0; start < 8; ++start) {
     char line[LineBufferSize];
-    ASSERT_TRUE(AdvanceSequence(line));
+    TextEncoding encoding;
+    ASSERT_TRUE(AdvanceSequence(line, &encoding));
     EndSequence();
     int island = -1;
     char end = '\0';

@@ -3,7 +3,9 @@
 #include "saver/categories.h"
 #include "saver/layout.h"
 #include "saver/random_start.h"
+#include "saver/utf8.h"
 #include "settings/speeds.h"
+#include <windows.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
@@ -133,7 +135,7 @@ static size_t LineBegunAt(const std::string& text, uint64_t random, size_t piece
 TEST(RandomStart, RunBeginsAtTheLineOfTheRandomByteWhenItIsTheFirstAndOtherwiseAtTheNextWholeLine) {
   const std::string lines = "a1\nb22\nc333\n";  // lines at 0, 3 and 7; 12 bytes
   const size_t reach = static_cast<size_t>(LongestSkippedLine);
-  const std::string far = std::string(reach + 1000, 'x') + "\nafter\n";
+  const std::string distant = std::string(reach + 1000, 'x') + "\nafter\n";
   const size_t none = std::string::npos;
   struct Case { std::string text; uint64_t random; uint64_t offset; bool skip; size_t begins; };
   const Case cases[] = {
@@ -164,8 +166,8 @@ TEST(RandomStart, RunBeginsAtTheLineOfTheRandomByteWhenItIsTheFirstAndOtherwiseA
     {"\x1A" "a\nb\n", 1, 0, true, none},  // no line to show at all
     {"\n\r\n\n", 2, 1, true, none},
     {"a\n\r", 2, 1, true, 0},         // a CR that ends the file is no line
-    {far, 1, 0, true, 0},             // no line end within reach: the first
-    {far, reach + 990, reach + 989, true, reach + 1001},
+    {distant, 1, 0, true, 0},             // no line end within reach: the first
+    {distant, reach + 990, reach + 989, true, reach + 1001},
     {"", 0, 0, false, none},          // an empty file
     {"", 12345, 0, false, none},
   };
@@ -275,4 +277,95 @@ TEST(TextRectangle, MarginIsATwentiethOfEachSide) {
   struct Case { int size, margin; };
   const Case cases[] = {{1024, 51}, {768, 38}, {1920, 96}, {1080, 54}, {19, 0}, {20, 1}, {0, 0}};
   for (const Case& c : cases) EXPECT_EQ(TextMargin(c.size), c.margin) << c.size;
+}
+
+// The pure decoding of a piece, or "ANSI".
+static std::u16string Decoded(const std::string& piece) {
+  std::u16string decoded(piece.size(), u'\0');
+  size_t length = 0;
+  if (DecodePiece(piece.data(), piece.size(), decoded.data(), decoded.size(), &length) != TextEncodingUtf8)
+    return u"ANSI";
+  decoded.resize(length);
+  return decoded;
+}
+
+// What the system makes of the bytes as UTF-8, or "invalid".
+static std::u16string SystemDecoded(const std::string& bytes) {
+  if (bytes.empty()) return u"";
+  wchar_t wide[64];
+  int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), wide, 64);
+  if (units <= 0) return u"invalid";
+  return std::u16string(reinterpret_cast<const char16_t*>(wide), static_cast<size_t>(units));
+}
+
+TEST(Utf8, PieceIsShownAsUtf8OnlyWhenItIsUtf8ThroughoutAndNotPlainAscii) {
+  struct Case { const char* what; std::string piece; std::u16string shown; };
+  const Case cases[] = {
+    {"ASCII only", "Fortune favours the bold.|Terence\n", u"ANSI"},
+    {"empty", "", u"ANSI"},
+    {"two bytes", "Caf\xC3\xA9|Zo\xC3\xAB\n", u"Caf\u00E9|Zo\u00EB\n"},
+    {"three bytes", "A \xE2\x80\x94 B \xE2\x80\x9Cq\xE2\x80\x9D", u"A \u2014 B \u201Cq\u201D"},
+    {"four bytes", "smile \xF0\x9F\x98\x80", u"smile \U0001F600"},
+    {"the last character", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+    {"the first of three bytes", "\xE0\xA0\x80", u"\u0800"},
+    {"a byte-order mark", "\xEF\xBB\xBFOne|A", u"\uFEFFOne|A"},
+    {"overlong two bytes", "\xC0\xAF", u"ANSI"},
+    {"overlong two bytes, C1", "\xC1\xBF", u"ANSI"},
+    {"overlong three bytes", "\xE0\x80\xAF", u"ANSI"},
+    {"overlong four bytes", "\xF0\x80\x80\xAF", u"ANSI"},
+    {"a surrogate", "\xED\xA0\x80", u"ANSI"},
+    {"the last surrogate", "\xED\xBF\xBF", u"ANSI"},
+    {"past U+10FFFF", "\xF4\x90\x80\x80", u"ANSI"},
+    {"a lead byte past F4", "\xF5\x80\x80\x80", u"ANSI"},
+    {"a lone continuation byte", "a\x80" "b", u"ANSI"},
+    {"a character cut short", "Caf\xC3", u"ANSI"},
+    {"a lead byte before ASCII", "\xE2\x80x", u"ANSI"},
+    {"Windows-1252 with \xE9, \x92 and \x97", "Caf\xE9 \x92 \x97|Zo\xEB", u"ANSI"},
+    {"UTF-8 and one Windows-1252 byte", "Caf\xC3\xA9 \xE9", u"ANSI"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decoded(c.piece), c.shown) << c.what;
+}
+
+TEST(Utf8, DecodingAgreesWithTheSystemsUtf8) {
+  // Every byte after every high byte, with room for the longest sequence: each
+  // overlong form, surrogate and range the second byte decides.
+  std::vector<std::string> pieces = {"plain", "Caf\xC3\xA9", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF", "\xE2\x80"};
+  for (int lead = 0x80; lead <= 0xFF; ++lead)
+    for (int second = 0; second <= 0xFF; ++second)
+      pieces.push_back({static_cast<char>(lead), static_cast<char>(second), '\x80', '\x80'});
+  for (const std::string& piece : pieces) {
+    std::u16string system = SystemDecoded(piece);
+    std::u16string shown = Decoded(piece);
+    bool ascii = std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    ASSERT_EQ(IsUtf8(piece.data(), piece.size()), system != u"invalid") << testing::PrintToString(piece);
+    ASSERT_EQ(shown, ascii || system == u"invalid" ? u"ANSI" : system) << testing::PrintToString(piece);
+  }
+}
+
+TEST(Utf8, LongLinePieceNeverEndsInsideAUtf8Character) {
+  const std::string ascii254(254, 'a');
+  // after: the line's bytes after the piece; asked: how many of them the cut needs.
+  struct Case { const char* what; std::string piece; std::string after; bool lineIsUtf8SoFar; size_t asked, shown; };
+  const Case cases[] = {
+    {"254 ASCII bytes, then a two-byte character", ascii254 + "\xC3", "\xA9z", true, 1, 254},
+    {"254 ASCII bytes, then a three-byte character", ascii254 + "\xE2", "\x80\x94z", true, 2, 254},
+    {"253 ASCII bytes, then two of three bytes", ascii254.substr(1) + "\xE2\x80", "\x94z", true, 1, 253},
+    {"254 ASCII bytes, then a four-byte character", ascii254 + "\xF0", "\x9F\x98\x80z", true, 3, 254},
+    {"252 ASCII bytes, then three of four bytes", ascii254.substr(2) + "\xF0\x9F\x98", "\x80z", true, 1, 252},
+    {"a character that ends on the last byte", ascii254.substr(1) + "\xC3\xA9", "\xC3\xA9", true, 0, 255},
+    {"a line end on the last byte", ascii254 + "\n", "", true, 0, 255},
+    {"a short piece: the end of the file", "Caf\xC3", "", true, 0, 4},
+    {"an earlier piece of the line was not UTF-8", ascii254 + "\xC3", "\xA9", false, 0, 255},
+    {"a Windows-1252 line over 255 bytes", "Caf\xE9" + std::string(250, 'a') + "\xC3", "\xA9", true, 0, 255},
+    {"a Windows-1252 \xE9 as the last byte", ascii254 + "\xE9", "z", true, 2, 255},
+    {"a Windows-1252 \xE9 as the last byte of the file", ascii254 + "\xE9", "", true, 2, 255},
+    {"a character whose line ends too soon", ascii254 + "\xE2", "\x80\n", true, 2, 255},
+    {"a lead byte that cannot start this sequence", ascii254.substr(1) + "\xE0\x80", "\x80", true, 0, 255},
+    {"a lone continuation byte as the last", ascii254 + "\x80", "z", true, 0, 255},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PieceLookahead(c.piece.data(), c.piece.size(), 255, c.lineIsUtf8SoFar), c.asked) << c.what;
+    std::string read = c.piece + c.after.substr(0, c.asked);
+    EXPECT_EQ(PieceLength(read.data(), read.size(), 255, c.lineIsUtf8SoFar), c.shown) << c.what;
+  }
 }

@@ -17,15 +17,15 @@ class Render : public testing::Test {
     ReleaseFonts();
     if (window) DestroyWindow(window);
   }
-  Picture Draw(const char* line, int width = 1024, int height = 768) {
+  Picture Draw(const char* line, int width = 1024, int height = 768, TextEncoding encoding = TextEncodingAnsi) {
     if (!window) window = CreatePlainWindow(0, 0, width, height);
     std::string text = line;
-    DrawQuotation(window, text.data());
+    DrawQuotation(window, text.data(), encoding);
     return CaptureWindow(window);
   }
   // What GDI itself draws for the line with fonts of the given heights: the renderer's
   // frame must be exactly this.
-  Picture Reference(const char* quotation, const char* attribution, int quotationHeight, int authorHeight,
+  Picture Reference(const wchar_t* quotation, const wchar_t* attribution, int quotationHeight, int authorHeight,
                     RECT box, COLORREF color, int width = 1024, int height = 768) {
     HWND reference = CreatePlainWindow(0, 0, width, height);
     HDC dc = GetDC(reference);
@@ -41,9 +41,9 @@ class Render : public testing::Test {
     font.lfHeight = authorHeight;
     HFONT small = CreateFontIndirectA(&font);
     HGDIOBJ previous = SelectObject(dc, big);
-    if (quotation) DrawTextA(dc, quotation, -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    if (quotation) DrawTextW(dc, quotation, -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
     SelectObject(dc, small);
-    if (attribution) DrawTextA(dc, attribution, -1, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER | DT_NOPREFIX);
+    if (attribution) DrawTextW(dc, attribution, -1, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER | DT_NOPREFIX);
     SelectObject(dc, previous);
     DeleteObject(big);
     DeleteObject(small);
@@ -62,7 +62,7 @@ TEST_F(Render, FrameIsTheQuotationAtTheTopAndTheAttributionOnTheBottomLineOfTheT
   int quotationHeight = static_cast<int>(768LL * -40 / full);
   // 1024 x 768: the text rectangle runs from (51, 38) to (973, 730).
   RECT box = {51, 38, 973, 730};
-  EXPECT_EQ(frame, Reference("Fortune favours the bold.", "Terence", quotationHeight, quotationHeight / 3, box, 255));
+  EXPECT_EQ(frame, Reference(L"Fortune favours the bold.", L"Terence", quotationHeight, quotationHeight / 3, box, 255));
 
   Box all = LitBox(frame, {0, 0, 1024, 768});
   ASSERT_FALSE(all.empty);
@@ -100,6 +100,22 @@ TEST_F(Render, SplitCasesDrawAsTheirFields) {
   Box bottom = LitBox(attributed, {0, 384, 1024, 768});
   EXPECT_TRUE(LitBox(anonymous, {0, 384, 1024, 768}).empty);
   EXPECT_GT(top.right - top.left, 2 * (bottom.right - bottom.left));
+}
+
+TEST_F(Render, Utf8PieceIsDrawnAsItsCharactersWithTheSameFontsAndSplit) {
+  SettingsFile settings(RedSettings);
+  int quotationHeight = static_cast<int>(768LL * -40 / GetSystemMetrics(SM_CYFULLSCREEN));
+  RECT box = {51, 38, 973, 730};
+  Picture frame = Draw("Caf\xC3\xA9 society \xE2\x80\x94 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D|Zo\xC3\xAB\r\n", 1024, 768,
+                       TextEncodingUtf8);
+  EXPECT_EQ(frame, Reference(L"Caf\u00E9 society \u2014 \u201Cna\u00EFve\u201D", L"Zo\u00EB", quotationHeight,
+                             quotationHeight / 3, box, 255));
+  // The same characters in Windows-1252, shown in the code page, make the same frame.
+  EXPECT_EQ(Draw("Caf\xE9 society \x97 \x93na\xEFve\x94|Zo\xEB\r\n"), frame);
+  EXPECT_NE(Draw("Caf\xC3\xA9 society \xE2\x80\x94 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D|Zo\xC3\xAB\r\n"), frame);
+  // Beyond the code page too, and a character of four bytes.
+  EXPECT_EQ(Draw("\xCE\xA9mega \xF0\x9F\x98\x80|\xC5\x81\xC3\xB3" "d\xC5\xBA", 1024, 768, TextEncodingUtf8),
+            Reference(L"\u03A9mega \U0001F600", L"\u0141\u00F3d\u017A", quotationHeight, quotationHeight / 3, box, 255));
 }
 
 TEST_F(Render, EmptyTextsLeaveTheWindowBlack) {
@@ -148,7 +164,7 @@ TEST_F(Render, FontHeightFollowsTheWindowSoThePreviewLooksTheSameSmall) {
   Picture small = Draw("Fortune favours the bold.|Terence", 200, 100);
   int quotationHeight = static_cast<int>(100LL * -40 / full);
   RECT box = {10, 5, 190, 95};
-  EXPECT_EQ(small, Reference("Fortune favours the bold.", "Terence", quotationHeight, quotationHeight / 3, box, 255,
+  EXPECT_EQ(small, Reference(L"Fortune favours the bold.", L"Terence", quotationHeight, quotationHeight / 3, box, 255,
                              200, 100));
 }
 

@@ -1,5 +1,7 @@
 #include "saver_process.h"
+#include "saver/layout.h"
 #include "saver/render.h"
+#include "settings/settings.h"
 #include <psapi.h>
 
 const char SaverClass[] = "WindowsScreenSaverClass";
@@ -70,12 +72,51 @@ std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
   std::vector<Picture> frames;
   for (const std::string& line : lines) {
     std::string text = line;
-    DrawQuotation(window, text.data());
+    DrawQuotation(window, text.data(), TextEncodingAnsi);
     // Read from the window itself: what reaches the screen may lag behind it.
     frames.push_back(CaptureWindow(window));
   }
   DestroyWindow(window);
   ReleaseFonts();
+  PumpMessages();
+  return frames;
+}
+
+std::vector<Picture> WideReferenceFrames(const std::vector<std::wstring>& texts) {
+  HWND window = CreatePlainWindow(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  RECT client;
+  GetClientRect(window, &client);
+  LOGFONTA font = {};
+  COLORREF color = ReadFontSettings(&font);
+  font.lfWeight = FW_BOLD;
+  font.lfHeight = QuotationFontHeight(font.lfHeight, client.bottom, GetSystemMetrics(SM_CYFULLSCREEN));
+  HFONT quotationFont = CreateFontIndirectA(&font);
+  font.lfHeight = AuthorFontHeight(font.lfHeight);
+  HFONT authorFont = CreateFontIndirectA(&font);
+  RECT box = client;
+  InflateRect(&box, -TextMargin(client.right), -TextMargin(client.bottom));
+  std::vector<Picture> frames;
+  for (const std::wstring& text : texts) {
+    size_t bar = text.find(L'|');
+    std::wstring quotation = text.substr(0, bar);
+    HDC dc = GetDC(window);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, color);
+    HGDIOBJ previous = SelectObject(dc, quotationFont);
+    DrawTextW(dc, quotation.c_str(), -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    if (bar != std::wstring::npos) {
+      SelectObject(dc, authorFont);
+      DrawTextW(dc, text.c_str() + bar + 1, -1, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER | DT_NOPREFIX);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    frames.push_back(CaptureWindow(window));
+  }
+  DestroyWindow(window);
+  DeleteObject(quotationFont);
+  DeleteObject(authorFont);
   PumpMessages();
   return frames;
 }

@@ -40,5 +40,8 @@ bool Answers(HWND window);
 // What this process draws for each line with the same settings, on a window of the
 // saver's full-screen size: the saver's frames must be exactly these.
 std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines);
+// What GDI draws for each text with DrawTextW, fonts made from the same settings as
+// the renderer's: the quotation before the first "|", the attribution after it.
+std::vector<Picture> WideReferenceFrames(const std::vector<std::wstring>& texts);
 // The screen shows the frame within a few seconds; on failure the last picture is kept for a look.
 ::testing::AssertionResult ScreenShows(const Picture& expected, const std::string& what);

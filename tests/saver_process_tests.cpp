@@ -12,20 +12,24 @@ const char Settings[] =
     "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nAlpha=Yes\r\nBeta=Yes\r\nGamma=Yes\r\n"
     "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n";
 
-// The saver shows the first line at once and each further one after a tick; window
+// The saver shows the first frame at once and each further one after a tick; window
 // receives its window.
-::testing::AssertionResult ShowsInTurn(const SaverProcess& saver, const std::vector<std::string>& lines,
-                                       HWND* window) {
-  std::vector<Picture> frames = ReferenceFrames(lines);
+::testing::AssertionResult ShowsFramesInTurn(const SaverProcess& saver, const std::vector<Picture>& frames,
+                                             HWND* window) {
   if (!saver.Started()) return ::testing::AssertionFailure() << "the saver did not start";
   if (!(*window = saver.WaitForWindow()))
     return ::testing::AssertionFailure() << "the saver has no window";
-  ::testing::AssertionResult shown = ScreenShows(frames[0], "the first line");
-  for (size_t step = 1; shown && step < lines.size(); ++step) {
+  ::testing::AssertionResult shown = ScreenShows(frames[0], "the first frame");
+  for (size_t step = 1; shown && step < frames.size(); ++step) {
     if (!SendTicks(*window, 1)) return ::testing::AssertionFailure() << "tick " << step << " was not answered";
-    shown = ScreenShows(frames[step], "step " + std::to_string(step) + " '" + lines[step] + "'");
+    shown = ScreenShows(frames[step], "step " + std::to_string(step));
   }
   return shown;
+}
+
+::testing::AssertionResult ShowsInTurn(const SaverProcess& saver, const std::vector<std::string>& lines,
+                                       HWND* window) {
+  return ShowsFramesInTurn(saver, ReferenceFrames(lines), window);
 }
 
 TEST(SaverProcess, ShowsEveryCategoryInTurnAndClosesOnAKey) {
@@ -45,6 +49,41 @@ TEST(SaverProcess, ShowsEveryCategoryInTurnAndClosesOnAKey) {
   EXPECT_EQ(second.ExitCode(), 0);
   EXPECT_EQ(saver.TopLevelWindow(), window);
 
+  PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(saver.ExitCode(), 0);
+}
+
+TEST(SaverProcess, CategoriesInUtf8WithOrWithoutTheMarkAndInWindows1252ShowAsWritten) {
+  ModuleFolder folder;
+  folder.WriteCategory("Plain", "Caf\xC3\xA9 society \xE2\x80\x94 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D|Zo\xC3\xAB\r\n"
+                                "Plain ASCII|Anyone\r\n");
+  folder.WriteCategory("Marked", "\xEF\xBB\xBFS\xC3\xB8ren\xE2\x80\x99s \xCE\xA9|Kierkegaard\r\n");
+  folder.WriteCategory("Western", "D\xE9j\xE0 vu \x97 \x93" "encore\x94|Yogi\r\nIt\x92s \xC0 la carte|Ren\xE9\r\n");
+  // 253 bytes of words, then a dash whose second byte would be the piece's last: 300 bytes in all.
+  std::string words;
+  while (words.size() < 253) words += "word ";
+  words.resize(253);
+  std::string rest = " and on|Long\r\n";
+  std::string tail(300 - 253 - 3 - (rest.size() - 2), 'z');
+  folder.WriteCategory("Long", words + "\xE2\x80\x94" + tail + rest);
+  // A title is a name in the code page, even when its bytes would make UTF-8 ("Caf\xC3\xA9").
+  folder.WriteCategory("Caf\xC3\xA9", "Last\r\n");
+  SettingsFile settings(
+      "[Misc]\r\nRate=Very Slow\r\n[Settings]\r\nPlain=Yes\r\nMarked=Yes\r\nWestern=Yes\r\nLong=Yes\r\n"
+      "Caf\xC3\xA9=Yes\r\n"
+      "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n");
+  std::wstring wideWords(words.begin(), words.end());
+  std::wstring wideTail(tail.begin(), tail.end());
+  std::vector<std::wstring> expected = {
+    L"Caf\u00E9 society \u2014 \u201Cna\u00EFve\u201D|Zo\u00EB", L"Plain ASCII|Anyone",
+    L"Marked", L"S\u00F8ren\u2019s \u03A9|Kierkegaard",
+    L"Western", L"D\u00E9j\u00E0 vu \u2014 \u201Cencore\u201D|Yogi", L"It\u2019s \u00C0 la carte|Ren\u00E9",
+    L"Long", wideWords, L"\u2014" + wideTail + L" and on|Long",
+    L"Caf\u00C3\u00A9", L"Last", L"", L"Caf\u00E9 society \u2014 \u201Cna\u00EFve\u201D|Zo\u00EB",
+  };
+  SaverProcess saver(folder.ModulePath(), "/s");
+  HWND window = nullptr;
+  ASSERT_TRUE(ShowsFramesInTurn(saver, WideReferenceFrames(expected), &window));
   PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(saver.ExitCode(), 0);
 }

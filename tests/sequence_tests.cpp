@@ -9,12 +9,15 @@
 
 namespace {
 
-// What the next ticks show: a line or a title, or "(nothing)" when nothing can be drawn.
-std::vector<std::string> Ticks(int count) {
+// What the next ticks show: a line or a title, or "(nothing)" when nothing can be drawn;
+// encodings, when given, receives how each is shown.
+std::vector<std::string> Ticks(int count, std::vector<TextEncoding>* encodings = nullptr) {
   std::vector<std::string> shown;
   for (int i = 0; i < count; ++i) {
     char line[LineBufferSize];
-    shown.push_back(AdvanceSequence(line) ? std::string(line) : "(nothing)");
+    TextEncoding encoding;
+    shown.push_back(AdvanceSequence(line, &encoding) ? std::string(line) : "(nothing)");
+    if (encodings) encodings->push_back(encoding);
   }
   return shown;
 }
@@ -72,9 +75,24 @@ TEST_F(Sequence, TextModeReadingOfLines) {
     // With one category, its end is the black interval before it starts again.
     Lines expected = c.pieces;
     expected.push_back("");
-    EXPECT_EQ(Ticks(static_cast<int>(expected.size())), expected) << c.what;
+    std::vector<TextEncoding> encodings;
+    EXPECT_EQ(Ticks(static_cast<int>(expected.size()), &encodings), expected) << c.what;
+    // Each piece is shown as the rule has it, and the title as ever.
+    for (size_t i = 0; i < encodings.size() && i < expected.size(); ++i) {
+      size_t unused;
+      EXPECT_EQ(encodings[i], DecodePiece(expected[i].data(), expected[i].size(), nullptr, 0, &unused)) << c.what;
+    }
     EndSequence();
   }
+}
+
+TEST_F(Sequence, TitleIsANameInTheCodePageEvenWhenItsBytesWouldBeUtf8) {
+  folder.WriteCategory("A", "Caf\xC3\xA9|Zo\xC3\xAB\r\n");
+  folder.WriteCategory("Caf\xC3\xA9", "plain\r\n");
+  SettingsFile settings("[Settings]\r\nA=Yes\r\nCaf\xC3\xA9=Yes\r\n");
+  std::vector<TextEncoding> encodings;
+  EXPECT_EQ(Ticks(3, &encodings), (Lines{"Caf\xC3\xA9|Zo\xC3\xAB\n", "Caf\xC3\xA9", "plain\n"}));
+  EXPECT_EQ(encodings, (std::vector<TextEncoding>{TextEncodingUtf8, TextEncodingAnsi, TextEncodingAnsi}));
 }
 
 TEST_F(Sequence, KeysThatAreNotPlainNamesAreNeverOpened) {
@@ -200,6 +218,18 @@ TEST_F(Sequence, RandomStartPassesOverEmptyLines) {
   }
   // Either line has a chance of at least one in six: both show within 100 starts but for a
   // chance below one in 10^7.
+  EXPECT_EQ(first, (std::set<std::string>{"first\n", "second\n"}));
+}
+
+TEST_F(Sequence, RandomStartInAFileWithTheUtf8MarkNeverShowsTheMark) {
+  folder.WriteCategory("A", "\xEF\xBB\xBF" "first\nsecond\n");
+  SettingsFile settings("[Misc]\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\n");
+  std::set<std::string> first;
+  for (int start = 0; start < 100; ++start) {
+    first.insert(Ticks(1)[0]);
+    EndSequence();
+  }
+  // Either line has a chance of about a half.
   EXPECT_EQ(first, (std::set<std::string>{"first\n", "second\n"}));
 }
 

@@ -2,18 +2,17 @@
 #include "saver/categories.h"
 #include "saver/layout.h"
 #include "saver/lines.h"
+#include "saver/utf8.h"
 #include "utils/text.h"
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>
 
-static const size_t PieceSize = LineBufferSize - 1;
 // A quoted piece of text in a report is cut to this many characters.
 static const size_t QuoteLength = 40;
 // The folder the installer chooses on 64-bit Windows, trailing backslash included.
 static const char InstallFolder[] = "C:\\Program Files (x86)\\Verbolux\\";
 static const char EndOfData = 0x1A;  // text mode ends the data at this byte
-static const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Windows-1252's characters for 0x80 to 0x9F; 0 where the code page has none.
 static const char32_t Windows1252High[32] = {
@@ -65,38 +64,34 @@ static std::string Windows1252ToUtf8(std::string_view text) {
   return utf8;
 }
 
-// The length of the well-formed UTF-8 sequence of two to four bytes at the start of
-// text, or 0 when there is none; the character is stored in decoded.
+// The well-formed UTF-8 sequence at the start of text, as the saver judges it.
 static size_t Utf8SequenceAt(std::string_view text, char32_t* decoded) {
-  if (text.empty()) return 0;
-  unsigned char lead = static_cast<unsigned char>(text[0]);
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  char32_t character = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    unsigned char next = static_cast<unsigned char>(text[i]);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
-    character = (character << 6) | (next & 0x3F);
-  }
-  *decoded = character;
-  return length;
+  return Utf8SequenceAt(text.data(), text.size(), decoded);
 }
 
-static std::string Quoted(std::string_view text) {
+// The length of the start of UTF-8 text that holds count characters.
+static size_t Utf8Characters(std::string_view text, size_t count) {
+  size_t at = 0;
+  for (char32_t character; at < text.size() && count > 0; --count) {
+    size_t length = Utf8SequenceAt(text.substr(at), &character);
+    at += length > 0 ? length : 1;
+  }
+  return at;
+}
+
+static size_t CountCharacters(std::string_view utf8) {
+  size_t count = 0;
+  for (size_t at = 0; at < utf8.size(); at += Utf8Characters(utf8.substr(at), 1)) ++count;
+  return count;
+}
+
+// Text as the saver shows it, in quotes and as UTF-8, cut to QuoteLength characters.
+static std::string Quoted(std::string_view text, TextEncoding encoding = TextEncodingAnsi) {
+  if (encoding == TextEncodingUtf8) {
+    if (Utf8Characters(text, QuoteLength) < text.size())
+      return "\"" + std::string(text.substr(0, Utf8Characters(text, QuoteLength - 3))) + "...\"";
+    return "\"" + std::string(text) + "\"";
+  }
   if (text.size() > QuoteLength) return "\"" + Windows1252ToUtf8(text.substr(0, QuoteLength - 3)) + "...\"";
   return "\"" + Windows1252ToUtf8(text) + "\"";
 }
@@ -189,18 +184,16 @@ std::vector<Finding> CheckCategoryName(std::string_view fileName) {
 
 // ---- The text ----
 
-// Every finding that needs the raw bytes of one line: encoding and NUL bytes.
+// Every finding that needs the raw bytes of one line: bytes that are neither UTF-8 nor
+// a character in Windows-1252, and NUL bytes.
 static void CheckBytes(std::string_view line, int number, std::vector<Finding>& findings) {
   std::string undefined;
   int undefinedCount = 0;
-  std::string firstUtf8;
-  int utf8Count = 0;
   bool nul = false;
   for (size_t i = 0; i < line.size();) {
     char32_t character;
     size_t length = Utf8SequenceAt(line.substr(i), &character);
     if (length > 0) {
-      if (utf8Count++ == 0) firstUtf8 = line.substr(i, length);
       i += length;
       continue;
     }
@@ -212,20 +205,47 @@ static void CheckBytes(std::string_view line, int number, std::vector<Finding>& 
     }
     ++i;
   }
-  if (utf8Count > 0) {
-    std::string message = "UTF-8 text: \"" + firstUtf8 + "\" is shown as " + Quoted(firstUtf8);
-    if (utf8Count > 1) message += ", and " + std::to_string(utf8Count - 1) + " more like it on this line";
-    findings.push_back({number, message});
-  }
   if (!undefined.empty())
     findings.push_back({number, (undefinedCount > 1 ? "the bytes " : "the byte ") + undefined +
                             (undefinedCount > 1 ? " are" : " is") + " no character in Windows-1252"});
   if (nul) findings.push_back({number, "a NUL byte: the rest of the line is not shown"});
 }
 
+// A piece as the saver has it: up to a NUL byte.
+static std::string_view Visible(std::string_view piece) { return piece.substr(0, piece.find('\0')); }
+
+static TextEncoding EncodingOf(std::string_view piece) {
+  size_t unused;
+  return DecodePiece(piece.data(), piece.size(), nullptr, 0, &unused);
+}
+
+static bool HasByteBeyondAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+}
+
+// The pieces of one line, its line end made a LF, as the sequencer cuts them.
+static std::vector<std::string> PiecesOfLine(std::string_view line) {
+  std::vector<std::string> pieces;
+  bool lineIsUtf8SoFar = true;
+  for (size_t at = 0; at < line.size();) {
+    std::string_view rest = line.substr(at);
+    size_t length = std::min(rest.size(), static_cast<size_t>(PieceSize));
+    // A NUL byte ends what the saver sees of a piece, and its read.
+    size_t visible = Visible(rest.substr(0, length)).size();
+    size_t asked = PieceLookahead(rest.data(), visible, PieceSize, lineIsUtf8SoFar);
+    size_t read = visible + std::min(asked, rest.size() - visible);
+    size_t shown = visible < length ? length : PieceLength(rest.data(), read, PieceSize, lineIsUtf8SoFar);
+    lineIsUtf8SoFar = LineIsUtf8After(rest.data(), read, std::min(shown, visible), PieceSize, lineIsUtf8SoFar);
+    pieces.push_back(std::string(rest.substr(0, shown)));
+    at += shown;
+  }
+  return pieces;
+}
+
 std::vector<SaverLine> ReadLikeTheSaver(std::string_view bytes) {
   std::vector<SaverLine> lines;
   std::string_view data = bytes.substr(0, bytes.find(EndOfData));
+  if (data.starts_with(Utf8ByteOrderMark)) data.remove_prefix(Utf8ByteOrderMarkLength);
   for (size_t start = 0; start < data.size();) {
     size_t lineEnd = data.find('\n', start);
     bool ended = lineEnd != std::string_view::npos;
@@ -234,7 +254,7 @@ std::vector<SaverLine> ReadLikeTheSaver(std::string_view bytes) {
     std::string translated(line.raw);
     if (ended && !translated.empty() && translated.back() == '\r') translated.pop_back();
     if (ended) translated += '\n';
-    for (size_t at = 0; at < translated.size(); at += PieceSize) line.pieces.push_back(translated.substr(at, PieceSize));
+    line.pieces = PiecesOfLine(translated);
     lines.push_back(line);
     start = stop + 1;
   }
@@ -243,9 +263,10 @@ std::vector<SaverLine> ReadLikeTheSaver(std::string_view bytes) {
 
 // What one tick shows of a piece: nothing at all, or text after the second field that is lost.
 static void CheckPiece(const std::string& piece, int number, bool partOfLongLine, std::vector<Finding>& findings) {
-  char text[CategoryNameSize];
+  char text[LineBufferSize];
   snprintf(text, sizeof text, "%s", piece.c_str());  // as the saver has it: up to a NUL
   std::string shown = text;
+  TextEncoding encoding = EncodingOf(shown);
   char* quotation;
   char* attribution;
   SplitQuotation(text, &quotation, &attribution);
@@ -261,46 +282,95 @@ static void CheckPiece(const std::string& piece, int number, bool partOfLongLine
   size_t start = rest.find_first_not_of("|\r\n");
   size_t last = rest.find_last_not_of("|\r\n");
   if (start == std::string_view::npos) return;
-  std::string hidden = Quoted(rest.substr(start, last - start + 1));
+  std::string hidden = Quoted(rest.substr(start, last - start + 1), encoding);
   findings.push_back({number, "more than one \"|\": " + hidden + " is not shown"});
 }
 
-static void CheckLine(const SaverLine& line, std::vector<Finding>& findings) {
+// UTF-8 on a piece that is not UTF-8 throughout: the saver shows it in the code page.
+static void CheckUtf8InTheCodePage(const SaverLine& line, std::vector<Finding>& findings) {
+  std::string first;
+  int count = 0;
+  for (const std::string& piece : line.pieces) {
+    std::string_view visible = Visible(piece);
+    if (EncodingOf(visible) == TextEncodingUtf8) continue;
+    for (size_t i = 0; i < visible.size(); ++i) {
+      char32_t character;
+      size_t length = Utf8SequenceAt(visible.substr(i), &character);
+      if (length == 0) continue;
+      if (count++ == 0) first = visible.substr(i, length);
+      i += length - 1;
+    }
+  }
+  if (count == 0) return;
+  std::string message = "UTF-8 text on a line that is not all UTF-8, so read in Windows-1252: \"" + first +
+                        "\" is shown as " + Quoted(first);
+  if (count > 1) message += ", and " + std::to_string(count - 1) + " more like it on this line";
+  findings.push_back({line.number, message});
+}
+
+static void CheckLength(const SaverLine& line, const std::string& shown, bool ended, bool utf8,
+                        std::vector<Finding>& findings) {
+  size_t pieces = line.pieces.size();
+  if (pieces <= 1) return;
+  std::string_view text = std::string_view(shown).substr(0, shown.size() - (ended ? 1 : 0));
+  std::string message;
+  if (utf8) {
+    message = std::to_string(text.size()) + " bytes of UTF-8, " + std::to_string(CountCharacters(text)) +
+              " characters: shown in " + std::to_string(pieces) +
+              " pieces, one per interval (a piece holds 255 bytes, the line end counted, and ends before a "
+              "character that would not fit)";
+  } else {
+    message = std::to_string(text.size()) + " characters: shown in " + std::to_string(pieces) +
+              " pieces, one per interval (a piece holds 255 characters, the line end counted)";
+  }
+  if (line.pieces.back() == "\n") message += "; the last piece is only the line end, a black interval";
+  findings.push_back({line.number, message});
+}
+
+// utf8Elsewhere names where the file is UTF-8 ("line 3"), empty when it is nowhere.
+static void CheckLine(const SaverLine& line, const std::string& utf8Elsewhere, std::vector<Finding>& findings) {
   CheckBytes(line.raw, line.number, findings);
   std::string shown;
-  for (const std::string& piece : line.pieces) shown += piece;
+  bool utf8 = false, codePage = false;
+  for (const std::string& piece : line.pieces) {
+    shown += piece;
+    bool pieceIsUtf8 = EncodingOf(Visible(piece)) == TextEncodingUtf8;
+    utf8 = utf8 || pieceIsUtf8;
+    codePage = codePage || (!pieceIsUtf8 && HasByteBeyondAscii(Visible(piece)));
+  }
+  if (codePage && !utf8Elsewhere.empty())
+    findings.push_back({line.number, "read in the ANSI code page, Windows-1252, while " + utf8Elsewhere +
+                                         " UTF-8: a file in one of the two shows as it was written"});
+  CheckUtf8InTheCodePage(line, findings);
   bool ended = !shown.empty() && shown.back() == '\n';
   // A CR at the very end shows nothing; one with text after it does not end the line.
   size_t cr = shown.find('\r');
   if (cr != std::string::npos && cr + 1 < shown.size() - (ended ? 1 : 0))
     findings.push_back(
         {line.number, "a CR without a LF: it does not end the line, and the text on both sides is shown as one"});
+  CheckLength(line, shown, ended, utf8, findings);
+  for (const std::string& piece : line.pieces) CheckPiece(piece, line.number, line.pieces.size() > 1, findings);
+}
 
-  size_t pieces = line.pieces.size();
-  if (pieces > 1) {
-    std::string message = std::to_string(shown.size() - (ended ? 1 : 0)) + " characters: shown in " +
-                          std::to_string(pieces) +
-                          " pieces, one per interval (a piece holds 255 characters, the line end counted)";
-    if (line.pieces.back() == "\n") message += "; the last piece is only the line end, a black interval";
-    findings.push_back({line.number, message});
-  }
-  for (const std::string& piece : line.pieces) CheckPiece(piece, line.number, pieces > 1, findings);
+// Where the file is UTF-8, as a report says it: its mark, or its first line shown as UTF-8.
+static std::string WhereUtf8(std::string_view bytes, const std::vector<SaverLine>& lines) {
+  if (bytes.starts_with(Utf8ByteOrderMark)) return "its mark says";
+  for (const SaverLine& line : lines)
+    for (const std::string& piece : line.pieces)
+      if (EncodingOf(Visible(piece)) == TextEncodingUtf8) return "line " + std::to_string(line.number) + " is";
+  return "";
 }
 
 std::vector<Finding> CheckCategoryText(std::string_view bytes) {
   std::vector<Finding> findings;
-  std::string_view data = bytes;
-  if (data.starts_with(ByteOrderMark)) {
-    findings.push_back({1, "a UTF-8 byte-order mark: the first line begins with " + Quoted(ByteOrderMark)});
-    data.remove_prefix(strlen(ByteOrderMark));
-  }
-  std::vector<SaverLine> lines = ReadLikeTheSaver(data);
-  for (const SaverLine& line : lines) CheckLine(line, findings);
-  size_t end = data.find(EndOfData);
+  std::vector<SaverLine> lines = ReadLikeTheSaver(bytes);
+  std::string utf8 = WhereUtf8(bytes, lines);
+  for (const SaverLine& line : lines) CheckLine(line, utf8, findings);
+  size_t end = bytes.find(EndOfData);
   if (end != std::string_view::npos) {
     // The line the byte stands on, counted as the saver counts them.
-    int number = static_cast<int>(std::count(data.begin(), data.begin() + static_cast<long>(end), '\n')) + 1;
-    std::string_view after = data.substr(end);
+    int number = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(end), '\n')) + 1;
+    std::string_view after = bytes.substr(end);
     if (after.find_first_not_of("\r\n\x1A") != std::string_view::npos)
       findings.push_back({number, "a byte 0x1A ends the category here: nothing after it is shown"});
   }

@@ -57,11 +57,31 @@ const Case Cases[] = {
    CheckFoundSomething},
   {"Undefined.qdt", "One\r\nTwo \x81 and \x9D|A\r\n",
    ":2: the bytes 0x81, 0x9D are no character in Windows-1252\n", CheckFoundSomething},
-  {"Marked.qdt", "\xEF\xBB\xBFOne|A\r\n",
-   ":1: a UTF-8 byte-order mark: the first line begins with \"\xC3\xAF\xC2\xBB\xC2\xBF\"\n", CheckFoundSomething},
-  {"Unicode.qdt", "One|A\r\nCaf\xC3\xA9 cr\xC3\xA8me|B\r\n",
-   ":2: UTF-8 text: \"\xC3\xA9\" is shown as \"\xC3\x83\xC2\xA9\", and 1 more like it on this line\n",
+  {"Marked.qdt", "\xEF\xBB\xBFOne|A\r\n", ": clean\n", CheckClean},
+  {"Unicode.qdt", "One|A\r\nCaf\xC3\xA9 cr\xC3\xA8me|B\r\n", ": clean\n", CheckClean},
+  {"Typographic.qdt", "\xEF\xBB\xBF" "Caf\xC3\xA9 society \xE2\x80\x94 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D|Zo\xC3\xAB\r\n"
+                      "\xF0\x9F\x98\x80|\xCE\xA9\r\n",
+   ": clean\n", CheckClean},
+  {"Mixed.qdt", "One|A\r\nCaf\xC3\xA9|B\r\nCaf\xE9|C\r\nPlain|D\r\nNa\xEFve|E\r\n",
+   ":3: read in the ANSI code page, Windows-1252, while line 2 is UTF-8: a file in one of the two shows as it was "
+   "written\n"
+   ":5: read in the ANSI code page, Windows-1252, while line 2 is UTF-8: a file in one of the two shows as it was "
+   "written\n",
    CheckFoundSomething},
+  {"MarkedAnsi.qdt", "\xEF\xBB\xBF" "Caf\xE9|C\r\n",
+   ":1: read in the ANSI code page, Windows-1252, while its mark says UTF-8: a file in one of the two shows as it "
+   "was written\n",
+   CheckFoundSomething},
+  {"HalfUtf8.qdt", "Caf\xC3\xA9 \xE9t\xE9 cr\xC3\xA8me|A\r\n",
+   ":1: UTF-8 text on a line that is not all UTF-8, so read in Windows-1252: \"\xC3\xA9\" is shown as "
+   "\"\xC3\x83\xC2\xA9\", and 1 more like it on this line\n",
+   CheckFoundSomething},
+  {"LongUtf8.qdt", Letters255.substr(1) + "\xC3\xA9" + std::string(50, 'b') + "\r\n",
+   ":1: 306 bytes of UTF-8, 305 characters: shown in 2 pieces, one per interval (a piece holds 255 bytes, the "
+   "line end counted, and ends before a character that would not fit)\n",
+   CheckFoundSomething},
+  {"HiddenUtf8.qdt", "Q|A|Zo\xC3\xAB na\xC3\xAFve\r\n",
+   ":1: more than one \"|\": \"Zo\xC3\xAB na\xC3\xAFve\" is not shown\n", CheckFoundSomething},
   {"Gap.qdt", "One|A\r\n\r\n|\r\nTwo|B\r\n",
    ":2: shows nothing: a black screen for one interval\n"
    ":3: shows nothing: a black screen for one interval\n",
