@@ -208,29 +208,24 @@ TEST_F(Sequence, RandomStartOnACategoryThatCannotBeShownBeginsAtTheFirstLineOfTh
   StartRepeatedly(round, 100);
 }
 
-TEST_F(Sequence, RandomStartPassesOverEmptyLines) {
-  folder.WriteCategory("A", "\n\nfirst\n\n\r\n\nsecond\n\n");
-  SettingsFile settings("[Misc]\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\n");
-  std::set<std::string> first;
-  for (int start = 0; start < 100; ++start) {
-    first.insert(Ticks(1)[0]);
-    EndSequence();
-  }
-  // Either line has a chance of at least one in six: both show within 100 starts but for a
+TEST_F(Sequence, RandomStartBeginsAtALineToShowNeverAtAnEmptyOneOrTheUtf8Mark) {
+  struct Case { std::string file; std::set<std::string> first; };
+  // Each line has a chance of at least one in six: all show within 100 starts but for a
   // chance below one in 10^7.
-  EXPECT_EQ(first, (std::set<std::string>{"first\n", "second\n"}));
-}
-
-TEST_F(Sequence, RandomStartInAFileWithTheUtf8MarkNeverShowsTheMark) {
-  folder.WriteCategory("A", "\xEF\xBB\xBF" "first\nsecond\n");
+  const Case cases[] = {
+    {"\n\nfirst\n\n\r\n\nsecond\n\n", {"first\n", "second\n"}},
+    {"\xEF\xBB\xBF" "first\nsecond\n", {"first\n", "second\n"}},
+  };
   SettingsFile settings("[Misc]\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\n");
-  std::set<std::string> first;
-  for (int start = 0; start < 100; ++start) {
-    first.insert(Ticks(1)[0]);
-    EndSequence();
+  for (const Case& c : cases) {
+    folder.WriteCategory("A", c.file);
+    std::set<std::string> first;
+    for (int start = 0; start < 100; ++start) {
+      first.insert(Ticks(1)[0]);
+      EndSequence();
+    }
+    EXPECT_EQ(first, c.first) << c.file;
   }
-  // Either line has a chance of about a half.
-  EXPECT_EQ(first, (std::set<std::string>{"first\n", "second\n"}));
 }
 
 TEST_F(Sequence, StartAtAnythingButRandomBeginsAtTheFirstLineOfTheFirstCategory) {
