@@ -5,6 +5,7 @@
 //   window_driver find CAPTION                 waits for the window; prints WxH+X+Y
 //   window_driver select CAPTION INDEX...      selects those items of its category list
 //   window_driver press CAPTION BUTTON         presses its button of that text, once enabled
+//   window_driver close CAPTION                asks the window to close
 //   window_driver keys CAPTION CLASS KEY...    posts those virtual-key codes to its control
 //                                              of that class
 // Each waits for a window or control a few seconds. Exit code 0 on success, 1 when the
@@ -73,6 +74,11 @@ static int PrintGeometry(const char* caption) {
   return 0;
 }
 
+static int CloseWindow(const char* caption) {
+  HWND window = WaitForWindow(caption);
+  return window && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
 static bool ReadNumber(const char* text, long* number) {
   char* end;
   *number = strtol(text, &end, 10);
@@ -117,9 +123,10 @@ int main(int argc, char** argv) {
   if (strcmp(command, "find") == 0 && argc == 3) return PrintGeometry(argv[2]);
   if (strcmp(command, "select") == 0 && argc >= 3) return SelectCategories(argv[2], argv + 3, argc - 3);
   if (strcmp(command, "press") == 0 && argc == 4) return PressButton(argv[2], argv[3]);
+  if (strcmp(command, "close") == 0 && argc == 3) return CloseWindow(argv[2]);
   if (strcmp(command, "keys") == 0 && argc >= 4) return PostKeys(argv[2], argv[3], argv + 4, argc - 4);
   fputs("usage: window_driver preview MODULE WIDTH HEIGHT | find CAPTION | select CAPTION INDEX... |\n"
-        "       press CAPTION BUTTON | keys CAPTION CLASS KEY...\n",
+        "       press CAPTION BUTTON | close CAPTION | keys CAPTION CLASS KEY...\n",
         stderr);
   return 2;
 }
