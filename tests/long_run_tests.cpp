@@ -166,6 +166,8 @@ TEST(HugeCategory, GibibyteFileStartedAtRandomShowsAFirstFrameWithTheMemoryOfASm
       EXPECT_EQ(saver.ExitCode(), 0);
     }
   }
+  RecordProperty("SmallFileKiB", static_cast<int>(small / KiB));
+  RecordProperty("GibibyteKiB", static_cast<int>(huge / KiB));
   EXPECT_LE(huge, small + Flat) << small / KiB << " KiB with the small file, " << huge / KiB << " KiB with the gibibyte";
 }
 
@@ -195,6 +197,8 @@ TEST(HugeCategory, RandomStartsReachLinesDeepInAGibibyteWithTheMemoryFlat) {
     islands.insert(island);
   }
   size_t after = OwnPrivateBytes();
+  RecordProperty("BeforeKiB", static_cast<int>(before / KiB));
+  RecordProperty("AfterKiB", static_cast<int>(after / KiB));
   // Eight starts at the first line or the same one would be a chance below one in 10^26.
   EXPECT_GT(islands.size(), 1u);
   EXPECT_GT(*islands.rbegin(), 0);
