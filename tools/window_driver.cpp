@@ -17,7 +17,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const DWORD FindTimeoutMs = 10000;  // how long a window or control is waited for
+// How long a window or control is waited for: a first Explorer window in a fresh prefix
+// can take many seconds on a busy machine.
+static const DWORD FindTimeoutMs = 30000;
 static const char ParentClassName[] = "VerboluxPreviewParent";
 
 // The saver's code in this process takes the module's folder, and its categories, for its own.
