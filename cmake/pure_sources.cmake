@@ -4,6 +4,7 @@ set(VERBOLUX_PURE_SOURCES
   ${PROJECT_SOURCE_DIR}/frame/command_line.cpp
   ${PROJECT_SOURCE_DIR}/saver/categories.cpp
   ${PROJECT_SOURCE_DIR}/saver/layout.cpp
+  ${PROJECT_SOURCE_DIR}/saver/random_start.cpp
   ${PROJECT_SOURCE_DIR}/saver/utf8.cpp
   ${PROJECT_SOURCE_DIR}/settings/speeds.cpp
   ${PROJECT_SOURCE_DIR}/utils/text.cpp)

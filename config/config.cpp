@@ -79,6 +79,7 @@ static void SelectStoredCategories(HWND dialog) {
 // FALSE leaves the focus to the platform, as when there is no category to choose.
 static BOOL OnInitDialog(HWND dialog) {
   FillSpeedList(dialog);
+  CheckDlgButton(dialog, IDC_START_AT_RANDOM, ReadStartAtRandom() ? BST_CHECKED : BST_UNCHECKED);
   if (!FillCategoryList(dialog)) return FALSE;
   SelectStoredCategories(dialog);
   return TRUE;
@@ -134,6 +135,7 @@ static void OnOk(HWND dialog) {
   int selected[MaxStoredCategories];
   int count = GetSelectedCategories(dialog, selected);
   BOOL written = StoreSpeed(dialog);
+  written &= WriteStartAtRandom(IsDlgButtonChecked(dialog, IDC_START_AT_RANDOM) == BST_CHECKED);
   written &= StoreCategories(dialog, selected, count);
   if (!written) {
     ShowError(dialog, NotSavedFormat, SettingsFileName);

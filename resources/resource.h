@@ -10,6 +10,7 @@
 #define IDC_SELECT_FONT 1029
 #define IDC_CATEGORIES 1030
 #define IDC_ABOUT 1031
+#define IDC_START_AT_RANDOM 1032
 
 // The icon group's name is a string, as the system's display settings expect.
 #define IDI_SAVER "SSAVERICON"

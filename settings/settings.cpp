@@ -1,4 +1,5 @@
 #include "settings.h"
+#include "utils/text.h"
 #include <stdio.h>
 
 static const char MiscSection[] = "Misc";
@@ -6,6 +7,9 @@ static const char SelectionSection[] = "Settings";
 static const char FontSection[] = "Font";
 static const int FontDefault = 10;
 static const int ColorDefault = 0x00FF00;
+static const char StartAtRandom[] = "Random";
+// Room for "Random" and a character more, so that a longer value never reads as it.
+static const DWORD StartAtSize = 16;
 
 void ReadRate(const char* defaultRate, char* rate, DWORD size) {
   GetPrivateProfileStringA(MiscSection, "Rate", defaultRate, rate, size, SettingsFileName);
@@ -33,6 +37,12 @@ COLORREF ReadFontSettings(LOGFONTA* font) {
   font->lfUnderline = static_cast<BYTE>(ReadFontNumber("Underline", FontDefault));
   font->lfStrikeOut = static_cast<BYTE>(ReadFontNumber("Strikethru", FontDefault));
   return static_cast<COLORREF>(ReadFontNumber("Color", ColorDefault));
+}
+
+bool ReadStartAtRandom() {
+  char startAt[StartAtSize];
+  GetPrivateProfileStringA(MiscSection, "StartAt", "", startAt, sizeof startAt, SettingsFileName);
+  return EqualIgnoringCase(startAt, StartAtRandom);
 }
 
 BOOL WriteRate(const char* rate) {
@@ -63,4 +73,8 @@ BOOL WriteFontSettings(const LOGFONTA* font, COLORREF color) {
   written &= WriteFontNumber("Strikethru", font->lfStrikeOut);
   written &= WriteFontNumber("Color", static_cast<int>(color));
   return written;
+}
+
+BOOL WriteStartAtRandom(bool random) {
+  return WritePrivateProfileStringA(MiscSection, "StartAt", random ? StartAtRandom : nullptr, SettingsFileName);
 }

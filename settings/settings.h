@@ -18,9 +18,14 @@ void ReadSelectedCategories(char (&keys)[CategoryListSize]);
 // Fills the face, height, weight and effects of font and returns the text colour.
 // Other members keep what the caller set.
 COLORREF ReadFontSettings(LOGFONTA* font);
+// Whether "StartAt" of [Misc] is "Random", letter case ignored: each run then begins
+// at a random line of a random selected category.
+bool ReadStartAtRandom();
 
 // The writes return FALSE when the file could not be written.
 BOOL WriteRate(const char* rate);
 BOOL ClearSelectedCategories();
 BOOL AddSelectedCategory(const char* name);
 BOOL WriteFontSettings(const LOGFONTA* font, COLORREF color);
+// Stores "StartAt=Random", or removes the key, so that any other start is the usual one.
+BOOL WriteStartAtRandom(bool random);

@@ -358,6 +358,8 @@ TEST_F(ConfigureDialog, TemplateHoldsTheControlsInTabOrderAtTheirPlaces) {
     {-1, "STATIC", explanation, 11, 3, 237, 25, shown | SS_LEFT | WS_GROUP, 0},
     {-1, "BUTTON", "", 3, 28, 156, 109, shown | BS_GROUPBOX, 0},
     {-1, "BUTTON", "", 158, 28, 97, 109, shown | BS_GROUPBOX, 0},
+    {IDC_START_AT_RANDOM, "BUTTON", "&Start each time at a random quotation", 9, 142, 246, 10,
+     shown | BS_AUTOCHECKBOX | WS_TABSTOP, 0},
   };
   ASSERT_EQ(dialog.items.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dialog.items[i], expected[i]) << "item " << i;
@@ -372,9 +374,10 @@ TEST_F(ConfigureDialog, OpensWithTheFiveSpeedsInOrderAndTabsThroughTheControlsIn
     EXPECT_EQ(SpeedItems(dialog), Names(std::begin(SpeedNames), std::end(SpeedNames)));
     std::vector<int> order;
     HWND control = GetDlgItem(dialog, IDOK);
-    for (int i = 0; i < 7; ++i, control = GetNextDlgTabItem(dialog, control, FALSE))
+    for (int i = 0; i < 8; ++i, control = GetNextDlgTabItem(dialog, control, FALSE))
       order.push_back(GetDlgCtrlID(control));
-    EXPECT_EQ(order, (std::vector<int>{IDOK, IDCANCEL, IDC_SPEEDS, IDC_SELECT_FONT, IDC_CATEGORIES, IDC_ABOUT, IDOK}));
+    EXPECT_EQ(order, (std::vector<int>{IDOK, IDCANCEL, IDC_SPEEDS, IDC_SELECT_FONT, IDC_CATEGORIES, IDC_ABOUT,
+                                       IDC_START_AT_RANDOM, IDOK}));
     Press(dialog, IDCANCEL);
   });
   EXPECT_EQ(run.result, IDCANCEL);
@@ -496,6 +499,42 @@ TEST_F(ConfigureDialog, SpeedListShowsTheStoredRateAndOkStoresTheSpeedShown) {
     });
     EXPECT_EQ(run.result, DialogResultOk);
     EXPECT_EQ(settings.Section("Misc"), c.written ? Names{std::string("Rate=") + c.written} : Names{}) << contents;
+  }
+}
+
+TEST_F(ConfigureDialog, RandomStartBoxShowsTheStoredChoiceOkStoresItAndCancelWritesNothing) {
+  struct Case { const char* stored; bool shown; bool click; int button; const char* written; };  // nullptr: no key
+  const Case cases[] = {
+    {nullptr, false, true, IDOK, "Random"},
+    {"Random", true, false, IDOK, "Random"},
+    {"rANDOM", true, true, IDOK, nullptr},
+    {"First", false, false, IDOK, nullptr},   // no other start is stored
+    {"Randomly", false, true, IDOK, "Random"},
+    {"Random", true, true, IDCANCEL, "Random"},
+    {nullptr, false, true, IDCANCEL, nullptr},
+  };
+  folder.WriteCategory("Life", "x\n");
+  for (const Case& c : cases) {
+    std::string contents = "[Misc]\r\nRate=Slow\r\n";
+    if (c.stored) contents += std::string("StartAt=") + c.stored + "\r\n";
+    contents += "[Settings]\r\nLife=Yes\r\n";
+    SettingsFile settings(contents.c_str());
+    DialogRun run = RunDialog(folder, [&](HWND dialog) {
+      HWND box = GetDlgItem(dialog, IDC_START_AT_RANDOM);
+      EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_START_AT_RANDOM), c.shown ? BST_CHECKED : BST_UNCHECKED) << contents;
+      if (c.click) SendMessageA(box, BM_CLICK, 0, 0);  // as a click of the mouse: the box ticks or clears itself
+      EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_START_AT_RANDOM), c.shown != c.click ? BST_CHECKED : BST_UNCHECKED);
+      Press(dialog, c.button);
+    });
+    EXPECT_EQ(run.result, c.button == IDOK ? DialogResultOk : IDCANCEL) << contents;
+    if (c.button == IDCANCEL) {
+      EXPECT_EQ(settings.Read(), contents);
+      continue;
+    }
+    Names misc = {"Rate=Slow"};
+    if (c.written) misc.push_back(std::string("StartAt=") + c.written);
+    EXPECT_EQ(settings.Section("Misc"), misc) << contents;
+    EXPECT_EQ(settings.Section("Settings"), Names{"Life=Yes"}) << contents;
   }
 }
 

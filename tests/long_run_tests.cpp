@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <psapi.h>
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -61,29 +62,6 @@ TEST(LongRun, HundredThousandTicksAcrossCategoriesSizesAndErasesLeaveTheSaversMe
   EXPECT_LE(last, first + Flat) << "grew from " << first / KiB << " KiB to " << last / KiB << " KiB";
   PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(saver.ExitCode(), 0);
-}
-
-// Bytes at offsets of a file of the given size; the rest is a hole that takes no disk.
-bool WriteSparseFile(const std::string& path, uint64_t size,
-                     const std::vector<std::pair<uint64_t, std::string>>& pieces) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD returned;
-  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-  bool written = true;
-  for (const auto& [offset, bytes] : pieces) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    DWORD count = 0;
-    written = written && SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
-              WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) && count == bytes.size();
-  }
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(size);
-  written = written && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  CloseHandle(file);
-  return written;
 }
 
 const char HugeSettings[] =
@@ -156,6 +134,75 @@ TEST(HugeCategory, ReadingHalfAGibibyteDeepKeepsTheMemoryFlatAndReachesTheFarLin
   EXPECT_TRUE(reached) << "the line at " << farOffset / MiB << " MiB was not shown";
   EXPECT_LE(most, before + Flat) << before / KiB << " KiB before the first line, " << most / KiB
                                  << " KiB at most on the way";
+}
+
+const char RandomHugeSettings[] =
+    "[Misc]\r\nRate=Very Slow\r\nStartAt=Random\r\n[Settings]\r\nHuge=Yes\r\n"
+    "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n";
+
+TEST(HugeCategory, GibibyteFileStartedAtRandomShowsAFirstFrameWithTheMemoryOfASmallOne) {
+  std::string lines = Lines("a gibibyte of quotations", 2000, "\n");
+  ModuleFolder folder;
+  SettingsFile settings(RandomHugeSettings);
+  // Most random bytes of the gibibyte lie in its hole of zeros, whose line end is out of reach.
+  size_t small = 0, huge = 0;
+  for (bool gibibyte : {false, true}) {
+    if (gibibyte) {
+      ASSERT_TRUE(WriteSparseFile(folder.Directory() + "Huge.qdt", GiB, {{0, lines}, {GiB - 10, "\nThe end\n"}}));
+    } else {
+      folder.WriteCategory("Huge", lines);
+    }
+    for (int start = 0; start < 4; ++start) {
+      SaverProcess saver(folder.ModulePath(), "/s");
+      ASSERT_TRUE(saver.Started());
+      HWND window = saver.WaitForWindow();
+      ASSERT_NE(window, nullptr);
+      EXPECT_TRUE(PumpUntil([] { return LitPixelCount(CaptureScreen()) > 0; }))
+          << (gibibyte ? "gibibyte" : "small") << ", start " << start << ": no line is shown";
+      ASSERT_TRUE(SendTicks(window, 100));
+      size_t& most = gibibyte ? huge : small;
+      most = std::max(most, saver.PrivateBytes());
+      PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+      EXPECT_EQ(saver.ExitCode(), 0);
+    }
+  }
+  RecordProperty("SmallFileKiB", static_cast<int>(small / KiB));
+  RecordProperty("GibibyteKiB", static_cast<int>(huge / KiB));
+  EXPECT_LE(huge, small + Flat) << small / KiB << " KiB with the small file, " << huge / KiB << " KiB with the gibibyte";
+}
+
+TEST(HugeCategory, RandomStartsReachLinesDeepInAGibibyteWithTheMemoryFlat) {
+  // A line every half mebibyte, its zero bytes running on to the next one's line end:
+  // every byte of the file lies in a line whose line end is within reach.
+  const uint64_t Spacing = 512 * KiB;
+  std::vector<std::pair<uint64_t, std::string>> pieces = {{0, "Island 0|Deep"}};
+  for (uint64_t at = Spacing; at < GiB; at += Spacing)
+    pieces.push_back({at, "\nIsland " + std::to_string(at / Spacing) + "|Deep"});
+  ModuleFolder folder;
+  ASSERT_TRUE(WriteSparseFile(folder.Directory() + "Huge.qdt", GiB, pieces));
+  SettingsFile settings(RandomHugeSettings);
+  size_t before = OwnPrivateBytes();
+  ASSERT_NE(before, 0u);
+  std::set<int> islands;
+  for (int start = 0; start < 8; ++start) {
+    char line[LineBufferSize];
+    TextEncoding encoding;
+    ASSERT_TRUE(AdvanceSequence(line, &encoding));
+    EndSequence();
+    int island = -1;
+    char end = '\0';
+    EXPECT_EQ(sscanf(line, "Island %d|Dee%c", &island, &end), 2) << "start " << start << " began with '" << line << "'";
+    EXPECT_EQ(end, 'p');
+    EXPECT_EQ(line, "Island " + std::to_string(island) + "|Deep");
+    islands.insert(island);
+  }
+  size_t after = OwnPrivateBytes();
+  RecordProperty("BeforeKiB", static_cast<int>(before / KiB));
+  RecordProperty("AfterKiB", static_cast<int>(after / KiB));
+  // Eight starts at the first line or the same one would be a chance below one in 10^26.
+  EXPECT_GT(islands.size(), 1u);
+  EXPECT_GT(*islands.rbegin(), 0);
+  EXPECT_LE(after, before + Flat) << before / KiB << " KiB before, " << after / KiB << " KiB after";
 }
 
 }  // namespace

@@ -113,4 +113,45 @@ TEST_F(SaverWindow, FullScreenSaverClosesOnAButtonOrLossOfActivation) {
   }
 }
 
+// The first frame of a preview opened now, once its line is drawn; the preview stays open.
+Picture FirstPreviewFrame(const ModuleFolder& folder, HWND* parent, HWND* saver) {
+  *parent = CreatePlainWindow(20, 20, 200, 150);
+  *saver = CreateSaverWindow(folder.Module(), *parent);
+  PumpUntil([&] { return LitPixelCount(CaptureWindow(*saver)) > 0; });
+  return CaptureWindow(*saver);
+}
+
+void ClosePreview(HWND* parent) {
+  DestroyWindow(*parent);
+  *parent = nullptr;
+  PumpMessages();
+  TakeQuitMessage();
+}
+
+TEST_F(SaverWindow, PreviewStartedAtRandomBeginsAtEitherLineOfTheCategory) {
+  Picture first = FirstPreviewFrame(folder, &parent, &saver);
+  SendMessageA(saver, WM_TIMER, 0, 0);
+  Picture second = CaptureWindow(saver);
+  ClosePreview(&parent);
+  ASSERT_GT(LitPixelCount(first), 0);
+  ASSERT_GT(LitPixelCount(second), 0);
+  ASSERT_NE(first, second);
+
+  settings.Replace(
+      "[Misc]\r\nRate=Very Slow\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\n"
+      "[Font]\r\nSize=-60\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=16777215\r\n");
+  // The second line's chance is about a third, so both show within 40 previews but for a
+  // chance below one in ten million.
+  bool sawFirst = false, sawSecond = false;
+  for (int preview = 0; preview < 40; ++preview) {
+    Picture shown = FirstPreviewFrame(folder, &parent, &saver);
+    ClosePreview(&parent);
+    EXPECT_TRUE(shown == first || shown == second) << "preview " << preview << " began with neither line";
+    sawFirst = sawFirst || shown == first;
+    sawSecond = sawSecond || shown == second;
+  }
+  EXPECT_TRUE(sawFirst);
+  EXPECT_TRUE(sawSecond);
+}
+
 }  // namespace

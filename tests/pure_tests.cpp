@@ -2,6 +2,7 @@
 #include "frame/command_line.h"
 #include "saver/categories.h"
 #include "saver/layout.h"
+#include "saver/random_start.h"
 #include "saver/utf8.h"
 #include "settings/speeds.h"
 #include <windows.h>
@@ -130,6 +131,96 @@ TEST(NextCategory, StepsToTheKeyAfterTheCurrentOneAndWrapsWithABlackTitle) {
     CategoryStep step = NextCategory(keys.c_str(), c.current);
     EXPECT_STREQ(step.name, c.name) << c.current;
     EXPECT_STREQ(step.title, c.title) << c.current;
+  }
+}
+
+TEST(RandomStart, EachSelectedCategoryIsOneRemainderOfTheRandomNumber) {
+  struct Case { uint64_t random; int count; int index; };
+  const Case cases[] = {
+    {0, 1, 0}, {123456789, 1, 0}, {UINT64_MAX, 1, 0},   // one category
+    {0, 3, 0}, {1, 3, 1}, {2, 3, 2}, {3, 3, 0}, {5, 2, 1},
+    {UINT64_MAX, 3, 0}, {UINT64_MAX, 4096, 4095}, {UINT64_MAX - 1, 7, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RandomCategoryIndex(c.random, c.count), c.index) << c.random << " " << c.count;
+}
+
+TEST(RandomStart, RandomNumberPicksAKeyOfTheSelection) {
+  struct Case { std::vector<std::string> keys; uint64_t random; const char* picked; };
+  const Case cases[] = {
+    {{"Alpha"}, 7, "Alpha"},
+    {{"A", "B", "C"}, 0, "A"}, {{"A", "B", "C"}, 4, "B"}, {{"A", "B", "C"}, 2, "C"},
+    {{"Life", "Li"}, 1, "Li"},
+    {{}, 5, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string keys = Keys(c.keys);
+    const char* picked = RandomCategory(keys.c_str(), c.random);
+    if (c.picked) EXPECT_STREQ(picked, c.picked) << c.random; else EXPECT_EQ(picked, nullptr) << c.random;
+  }
+}
+
+// Where in text a run begins for a random number, the bytes fed to the search in pieces
+// of pieceSize: from the random place, and from the file's start when that finds no
+// line; npos when the text holds no line to show.
+static size_t LineBegunAt(const std::string& text, uint64_t random, size_t pieceSize = 4096) {
+  for (LinePlace place : {RandomLinePlace(random, text.size()), LinePlace{0, false}}) {
+    LineSearch search = StartLineSearch(place);
+    uint64_t start = 0;
+    LineSearchResult result = LineSearchGoOn;
+    for (size_t at = static_cast<size_t>(place.offset); result == LineSearchGoOn && at < text.size(); at += pieceSize)
+      result = ContinueLineSearch(&search, text.data() + at, std::min(pieceSize, text.size() - at), &start);
+    if (result == LineSearchFound) return static_cast<size_t>(place.offset + start);
+  }
+  return std::string::npos;
+}
+
+TEST(RandomStart, RunBeginsAtTheLineOfTheRandomByteWhenItIsTheFirstAndOtherwiseAtTheNextWholeLine) {
+  const std::string lines = "a1\nb22\nc333\n";  // lines at 0, 3 and 7; 12 bytes
+  const size_t reach = static_cast<size_t>(LongestSkippedLine);
+  const std::string distant = std::string(reach + 1000, 'x') + "\nafter\n";
+  const size_t none = std::string::npos;
+  struct Case { std::string text; uint64_t random; uint64_t offset; bool skip; size_t begins; };
+  const Case cases[] = {
+    {"One|A\n", 0, 0, false, 0},      // a file of one line
+    {"One|A\n", 3, 2, true, 0},       // inside it, and no line after: the first
+    {"One|A\n", 5, 4, true, 0},       // its line end
+    {lines, 0, 0, false, 0},
+    {lines, 1, 0, true, 3},
+    {lines, 2, 1, true, 3},           // the line end of the first
+    {lines, 3, 2, true, 3},           // the first byte of a line begins that line
+    {lines, 4, 3, true, 7},
+    {lines, 7, 6, true, 7},
+    {lines, 8, 7, true, 0},           // inside the last line: the first
+    {lines, 11, 10, true, 0},         // the last line end
+    {lines, 12, 0, false, 0},         // the random number is reduced to the size
+    {lines, 15, 2, true, 3},
+    {lines, UINT64_MAX, 2, true, 3},
+    {"a1\nb22", 3, 2, true, 3},        // no line end at the end of the file
+    {"a1\nb22", 4, 3, true, 0},
+    {"a1\r\nb2\r\n", 2, 1, true, 4},  // CR LF ends a line at its LF
+    {"a1\r\nb2\r\n", 3, 2, true, 4},
+    {"a\n\n\r\n\nb\n", 1, 0, true, 6},  // empty lines, a black interval each, are passed over
+    {"\n\r\na\n", 0, 0, false, 3},
+    {"a\n\rb\n", 2, 1, true, 2},      // a lone CR is text: its line is shown
+    {"a\n\r\r\nb\n", 2, 1, true, 2},
+    {"a\nb\x1A" "c\nd\n", 1, 0, true, 2},
+    {"a\n\x1A" "c\nd\n", 1, 0, true, 0},  // the data ends before the next line: the first
+    {"\x1A" "a\nb\n", 1, 0, true, none},  // no line to show at all
+    {"\n\r\n\n", 2, 1, true, none},
+    {"a\n\r", 2, 1, true, 0},         // a CR that ends the file is no line
+    {distant, 1, 0, true, 0},             // no line end within reach: the first
+    {distant, reach + 990, reach + 989, true, reach + 1001},
+    {"", 0, 0, false, none},          // an empty file
+    {"", 12345, 0, false, none},
+  };
+  for (const Case& c : cases) {
+    LinePlace place = RandomLinePlace(c.random, c.text.size());
+    std::string shown = c.text.substr(0, 20);
+    EXPECT_EQ(place.offset, c.offset) << shown << " " << c.random;
+    EXPECT_EQ(place.skipToLineEnd, c.skip) << shown << " " << c.random;
+    // The line found is the same however the bytes come.
+    for (size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}, size_t{4096}})
+      EXPECT_EQ(LineBegunAt(c.text, c.random, pieceSize), c.begins) << shown << " " << c.random << " " << pieceSize;
   }
 }
 

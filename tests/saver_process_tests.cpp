@@ -4,6 +4,7 @@
 #include "saver_process.h"
 #include "support.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -85,6 +86,96 @@ TEST(SaverProcess, CategoriesInUtf8WithOrWithoutTheMarkAndInWindows1252ShowAsWri
   ASSERT_TRUE(ShowsFramesInTurn(saver, WideReferenceFrames(expected), &window));
   PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(saver.ExitCode(), 0);
+}
+
+// What a run shows from the first line of the first category on, once round the
+// selection: lines, and between categories titles, which no run begins with.
+struct Round {
+  std::vector<std::string> shown;
+  std::set<std::string> titles;
+  bool cycles;  // whether it comes round to the first line again
+};
+
+// Starts the saver starts times; each start must begin at a whole line of the round and
+// show the next steps of the round in order. Returns the lines the starts began with.
+std::vector<std::string> StartRepeatedly(const ModuleFolder& folder, const Round& round, int starts) {
+  std::vector<Picture> frames = ReferenceFrames(round.shown);
+  std::vector<std::string> first;
+  for (int start = 0; start < starts; ++start) {
+    SaverProcess saver(folder.ModulePath(), "/s");
+    EXPECT_TRUE(saver.Started());
+    HWND window = saver.WaitForWindow();
+    EXPECT_NE(window, nullptr) << "start " << start;
+    if (!window) break;
+    size_t index = frames.size();
+    PumpUntil([&] {
+      Picture shown = CaptureScreen();
+      for (index = 0; index < frames.size(); ++index)
+        if (!round.titles.count(round.shown[index]) && shown == frames[index]) return true;
+      return false;
+    });
+    EXPECT_LT(index, frames.size()) << "start " << start << " shows no whole line of the selection";
+    if (index == frames.size()) break;
+    first.push_back(round.shown[index]);
+    for (size_t step = 1; step <= 3 && (round.cycles || index + step < frames.size()); ++step) {
+      size_t next = (index + step) % frames.size();
+      EXPECT_TRUE(SendTicks(window, 1));
+      EXPECT_TRUE(ScreenShows(frames[next], "'" + round.shown[next] + "', " + std::to_string(step) +
+                                                " after '" + round.shown[index] + "'"))
+          << "start " << start;
+    }
+    PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(saver.ExitCode(), 0);
+  }
+  return first;
+}
+
+const char RandomSettings[] =
+    "[Misc]\r\nRate=Very Slow\r\nStartAt=Random\r\n[Settings]\r\nAlpha=Yes\r\nBeta=Yes\r\n"
+    "[Font]\r\nFaceName=Arial\r\nSize=-48\r\nItalic=0\r\nUnderline=0\r\nStrikethru=0\r\nColor=65535\r\n";
+const Round AlphaBeta = {{"Alpha one|First", "Alpha two|Second", "Alpha six|Third", "Beta", "Beta one|Fourth",
+                          "Beta two|Fifth", "Beta six|Sixth", ""},
+                         {"Beta", ""},
+                         true};
+
+void WriteAlphaBeta(const ModuleFolder& folder) {
+  folder.WriteCategory("Alpha", "Alpha one|First\r\nAlpha two|Second\r\nAlpha six|Third\r\n");
+  folder.WriteCategory("Beta", "Beta one|Fourth\r\nBeta two|Fifth\r\nBeta six|Sixth\r\n");
+}
+
+TEST(SaverProcess, WithoutRandomStartEveryStartBeginsAtTheFirstLineOfTheFirstCategory) {
+  ModuleFolder folder;
+  WriteAlphaBeta(folder);
+  std::string settings = RandomSettings;
+  for (const char* startAt : {"", "StartAt=First\r\n"}) {
+    std::string contents = settings;
+    contents.replace(contents.find("StartAt=Random\r\n"), strlen("StartAt=Random\r\n"), startAt);
+    SettingsFile file(contents.c_str());
+    EXPECT_EQ(StartRepeatedly(folder, AlphaBeta, 4), std::vector<std::string>(4, "Alpha one|First")) << startAt;
+  }
+}
+
+TEST(SaverProcess, RandomStartsBeginAtWholeLinesOfBothCategoriesDifferingFromStartToStart) {
+  ModuleFolder folder;
+  WriteAlphaBeta(folder);
+  SettingsFile settings(RandomSettings);
+  // Each of the six lines is as likely as the others: both categories show within 40
+  // starts but for a chance of about one in 10^11.
+  std::vector<std::string> first = StartRepeatedly(folder, AlphaBeta, 40);
+  std::set<std::string> categories;
+  for (const std::string& line : first) categories.insert(line.substr(0, line.find(' ')));
+  EXPECT_EQ(categories, (std::set<std::string>{"Alpha", "Beta"}));
+  EXPECT_GT(std::set<std::string>(first.begin(), first.end()).size(), 2u);
+}
+
+TEST(SaverProcess, RandomStartOnACategoryWhoseFileHasGoneBeginsAtTheFirstLineOfTheFirst) {
+  ModuleFolder folder;
+  folder.WriteCategory("Alpha", "Alpha one|First\r\nAlpha two|Second\r\nAlpha six|Third\r\n");
+  std::string contents = RandomSettings;
+  contents.replace(contents.find("Beta=Yes"), strlen("Beta=Yes"), "Gone=Yes");
+  SettingsFile settings(contents.c_str());
+  // Half the starts pick the missing category: every one must still begin with a line of Alpha.
+  StartRepeatedly(folder, {{"Alpha one|First", "Alpha two|Second", "Alpha six|Third", "Gone"}, {"Gone"}, false}, 12);
 }
 
 TEST(SaverProcess, PreviewIsAChildOfTheGivenWindowThatIgnoresInputAndEndsWithIt) {

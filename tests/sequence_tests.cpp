@@ -4,6 +4,8 @@
 #include "read_cases.h"
 #include "support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -140,6 +142,103 @@ TEST_F(Sequence, ACategoryWhosePathCannotBeHadLeavesNoEarlierPathBehind) {
   SetCurrentCategory("B");
   SaverInstance = module;
   EXPECT_STREQ(CurrentDataPath, "");
+}
+
+// What a run shows from the first line of the first category on, in order: lines and,
+// between categories, titles (a run never begins with one).
+struct Round {
+  Lines shown;
+  std::set<std::string> titles;
+  bool cycles;  // whether it comes round to the first line again
+  int IndexOfLine(const std::string& text) const {
+    if (titles.count(text)) return -1;
+    auto found = std::find(shown.begin(), shown.end(), text);
+    return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
+  }
+  // What count ticks show from index on.
+  Lines From(int index, size_t count) const {
+    Lines lines;
+    for (size_t i = static_cast<size_t>(index); lines.size() < count; ++i)
+      lines.push_back(i < shown.size() ? shown[i] : cycles ? shown[i % shown.size()] : "(nothing)");
+    return lines;
+  }
+};
+
+// Starts the run again and again; each start must begin at a whole line of the round and
+// go on in the round's order. Returns the lines the starts began with.
+std::set<std::string> StartRepeatedly(const Round& round, int starts) {
+  std::set<std::string> first;
+  for (int i = 0; i < starts; ++i) {
+    Lines shown = Ticks(static_cast<int>(round.shown.size()) + 1);
+    EndSequence();
+    int index = round.IndexOfLine(shown[0]);
+    EXPECT_NE(index, -1) << "start " << i << " began with '" << shown[0] << "'";
+    if (index == -1) break;
+    EXPECT_EQ(shown, round.From(index, shown.size())) << "start " << i;
+    first.insert(shown[0]);
+  }
+  return first;
+}
+
+TEST_F(Sequence, RandomStartsBeginAtWholeLinesOfEveryCategoryAndGoOnInOrder) {
+  folder.WriteCategory("A", "Alpha 1|A\r\nAlpha 2|A\r\nAlpha 3|A\r\nAlpha 4|A\r\n");
+  folder.WriteCategory("B", "Beta 1|B\nBeta 2|B\nBeta 3|B\nBeta 4|B");  // no line end at the end
+  SettingsFile settings("[Misc]\r\nStartAt=random\r\n[Settings]\r\nA=Yes\r\nB=Yes\r\n");
+  Round round = {{"Alpha 1|A\n", "Alpha 2|A\n", "Alpha 3|A\n", "Alpha 4|A\n", "B", "Beta 1|B\n", "Beta 2|B\n",
+                  "Beta 3|B\n", "Beta 4|B", ""},
+                 {"B", ""}, true};
+  // Each of the eight lines has a chance of about one in eight: all show within 300 starts
+  // but for a chance below one in 10^16.
+  std::set<std::string> first = StartRepeatedly(round, 300);
+  EXPECT_EQ(first, (std::set<std::string>{"Alpha 1|A\n", "Alpha 2|A\n", "Alpha 3|A\n", "Alpha 4|A\n", "Beta 1|B\n",
+                                          "Beta 2|B\n", "Beta 3|B\n", "Beta 4|B"}));
+}
+
+TEST_F(Sequence, RandomStartOnACategoryThatCannotBeShownBeginsAtTheFirstLineOfTheFirst) {
+  folder.WriteCategory("A", "a1\na2\na3\n");
+  folder.WriteCategory("Empty", "");
+  folder.WriteCategory("EndOfData", "\x1A" "after the end\n");
+  folder.WriteCategory("Blank", "\n\r\n\n");
+  ASSERT_TRUE(CreateDirectoryA((folder.Directory() + "Folder.qdt").c_str(), nullptr));
+  // Each start picks one of the six; any but A begins as a start without the option does.
+  SettingsFile settings(
+      "[Misc]\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\nGone=Yes\r\nEmpty=Yes\r\nEndOfData=Yes\r\n"
+      "Folder=Yes\r\nBlank=Yes\r\n");
+  Round round = {{"a1\n", "a2\n", "a3\n", "Gone"}, {"Gone"}, false};
+  StartRepeatedly(round, 100);
+}
+
+TEST_F(Sequence, RandomStartBeginsAtALineToShowNeverAtAnEmptyOneOrTheUtf8Mark) {
+  struct Case { std::string file; std::set<std::string> first; };
+  // Each line has a chance of at least one in six: all show within 100 starts but for a
+  // chance below one in 10^7.
+  const Case cases[] = {
+    {"\n\nfirst\n\n\r\n\nsecond\n\n", {"first\n", "second\n"}},
+    {"\xEF\xBB\xBF" "first\nsecond\n", {"first\n", "second\n"}},
+  };
+  SettingsFile settings("[Misc]\r\nStartAt=Random\r\n[Settings]\r\nA=Yes\r\n");
+  for (const Case& c : cases) {
+    folder.WriteCategory("A", c.file);
+    std::set<std::string> first;
+    for (int start = 0; start < 100; ++start) {
+      first.insert(Ticks(1)[0]);
+      EndSequence();
+    }
+    EXPECT_EQ(first, c.first) << c.file;
+  }
+}
+
+TEST_F(Sequence, StartAtAnythingButRandomBeginsAtTheFirstLineOfTheFirstCategory) {
+  folder.WriteCategory("A", "a1\na2\na3\n");
+  folder.WriteCategory("B", "b1\nb2\n");
+  for (const char* misc : {"", "StartAt=First\r\n", "StartAt=Randomly\r\n", "StartAt=\r\n"}) {
+    std::string contents = std::string("[Misc]\r\n") + misc + "[Settings]\r\nA=Yes\r\nB=Yes\r\n";
+    SettingsFile settings(contents.c_str());
+    for (int start = 0; start < 10; ++start) {
+      EXPECT_EQ(Ticks(4), (Lines{"a1\n", "a2\n", "a3\n", "B"})) << misc;
+      EndSequence();
+    }
+  }
 }
 
 }  // namespace

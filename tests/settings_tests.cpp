@@ -117,4 +117,37 @@ TEST(Settings, WritesGiveTheFileItsSectionsInOrder) {
       << file;
 }
 
+TEST(Settings, OnlyStartAtRandomInAnyLetterCaseStartsAtRandom) {
+  struct Case { const char* contents; bool random; };
+  const Case cases[] = {
+    {"[Misc]\r\nStartAt=Random\r\n", true},
+    {"[Misc]\r\nstartat=RANDOM\r\n", true},
+    {"[Misc]\r\nRate=Fast\r\nStartAt=random\r\n", true},
+    {"[Misc]\r\nStartAt=Randomly\r\n", false},
+    {"[Misc]\r\nStartAt=Randomrandomrandomrandom\r\n", false},  // longer than its buffer
+    {"[Misc]\r\nStartAt=Rand\r\n", false},
+    {"[Misc]\r\nStartAt=First\r\n", false},
+    {"[Misc]\r\nStartAt=\r\n", false},
+    {"[Settings]\r\nStartAt=Random\r\n", false},  // another section's key
+    {"[Misc]\r\nRate=Fast\r\n", false},
+    {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SettingsFile settings(c.contents);
+    EXPECT_EQ(ReadStartAtRandom(), c.random) << (c.contents ? c.contents : "no file");
+  }
+}
+
+TEST(Settings, StartAtRandomIsWrittenAndRemovedLeavingTheRestOfMisc) {
+  SettingsFile settings("[Misc]\r\nRate=Slow\r\nStartAt=First\r\n");
+  EXPECT_TRUE(WriteStartAtRandom(true));
+  EXPECT_EQ(settings.Section("Misc"), (std::vector<std::string>{"Rate=Slow", "StartAt=Random"}));
+  EXPECT_TRUE(ReadStartAtRandom());
+  EXPECT_TRUE(WriteStartAtRandom(false));
+  EXPECT_EQ(settings.Section("Misc"), std::vector<std::string>{"Rate=Slow"});
+  EXPECT_FALSE(ReadStartAtRandom());
+  EXPECT_TRUE(WriteStartAtRandom(false));  // removing a key that is not there
+  EXPECT_EQ(settings.Section("Misc"), std::vector<std::string>{"Rate=Slow"});
+}
+
 }  // namespace

@@ -48,6 +48,29 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+// Bytes at offsets of a file of the given size; the rest is a hole that takes no disk.
+bool WriteSparseFile(const std::string& path, uint64_t size,
+                     const std::vector<std::pair<uint64_t, std::string>>& pieces) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD returned;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  bool written = true;
+  for (const auto& [offset, bytes] : pieces) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD count = 0;
+    written = written && SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+              WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) && count == bytes.size();
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  written = written && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return written;
+}
+
 static void RemoveTree(const std::string& directory) {
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA((directory + "*").c_str(), &entry);

@@ -18,6 +18,9 @@ std::string ClassOf(HWND window);
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
+// Bytes at offsets of a file of the given size; the rest is a hole that takes no disk.
+bool WriteSparseFile(const std::string& path, uint64_t size,
+                     const std::vector<std::pair<uint64_t, std::string>>& pieces);
 
 // A fresh folder holding a copy of the module, loaded so that the saver's code in
 // this process takes that folder for its own; nameEnding ends the folder's name.

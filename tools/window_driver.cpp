@@ -8,7 +8,7 @@
 //   window_driver close CAPTION                asks the window to close
 //   window_driver keys CAPTION CLASS KEY...    posts those virtual-key codes to its control
 //                                              of that class
-// Each waits for a window or control a few seconds. Exit code 0 on success, 1 when the
+// Each waits up to half a minute for its window or control. Exit code 0 on success, 1 when the
 // window or control is not there, 2 on bad arguments.
 #include "frame/screensaver.h"
 #include "resources/resource.h"
@@ -17,7 +17,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const DWORD FindTimeoutMs = 10000;  // how long a window or control is waited for
+// How long a window or control is waited for: a first Explorer window in a fresh prefix
+// can take many seconds on a busy machine.
+static const DWORD FindTimeoutMs = 30000;
 static const char ParentClassName[] = "VerboluxPreviewParent";
 
 // The saver's code in this process takes the module's folder, and its categories, for its own.
