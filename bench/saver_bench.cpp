@@ -1,6 +1,7 @@
 // Prints the cost of a frame at 1920 x 1080 against the GDI work no renderer can avoid,
 // and, on a desktop of monitors of 1920 x 1080, 1280 x 1024 and 1024 x 768, the cost of
-// one frame on all three against the sum of single frames of those sizes.
+// one frame on all three against the sum of single frames of those sizes, beside what
+// plain memory of those sizes costs to write.
 #include "frame/screensaver.h"
 #include "saver/render.h"
 #include "saver/layout.h"
@@ -147,6 +148,20 @@ static double TimeBaselineOn(RECT rect, const std::vector<RECT>& monitors) {
   return time;
 }
 
+// Writing every pixel of a surface of that size once, with no window and no GDI: what the
+// machine's memory alone charges for a larger surface.
+static double TimePixelWrites(SIZE size) {
+  std::vector<DWORD> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 1);
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  for (int i = 0; i < Frames; ++i) {
+    memset(pixels.data(), i, pixels.size() * sizeof(DWORD));
+    asm volatile("" : : "r"(pixels.data()) : "memory");  // keep every write
+  }
+  QueryPerformanceCounter(&end);
+  return Seconds(start, end) / Frames;
+}
+
 // One window over the whole desktop against one window on each monitor alone, the best of
 // several interleaved rounds each.
 static void CompareSeveralMonitors() {
@@ -157,21 +172,26 @@ static void CompareSeveralMonitors() {
   }
   int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   RECT desktop = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  double all = 1e9, baseline = 1e9;
-  std::vector<double> single(monitors.size(), 1e9);
+  double all = 1e9, baseline = 1e9, allWrites = 1e9;
+  std::vector<double> single(monitors.size(), 1e9), singleWrites(monitors.size(), 1e9);
   for (int round = 0; round < 7; ++round) {
     all = std::min(all, TimeDrawQuotationOn(desktop));
     baseline = std::min(baseline, TimeBaselineOn(desktop, monitors));
     for (size_t i = 0; i < monitors.size(); ++i) single[i] = std::min(single[i], TimeDrawQuotationOn(monitors[i]));
+    allWrites = std::min(allWrites, TimePixelWrites({desktop.right - desktop.left, desktop.bottom - desktop.top}));
+    for (size_t i = 0; i < monitors.size(); ++i) singleWrites[i] = std::min(singleWrites[i], TimePixelWrites(MonitorSizes[i]));
   }
-  double sum = 0;
+  double sum = 0, sumWrites = 0;
   for (double time : single) sum += time;
+  for (double time : singleWrites) sumWrites += time;
   printf("frame on three monitors: DrawQuotation %.3f ms, single frames %.3f + %.3f + %.3f = %.3f ms, "
          "ratio %.2f (target 1.2 or less)\n",
          all * 1e3, single[0] * 1e3, single[1] * 1e3, single[2] * 1e3, sum * 1e3, all / sum);
   // What one window over the whole desktop costs the platform, whoever draws into it.
   printf("frame on three monitors: DrawQuotation %.3f ms, baseline on the same window %.3f ms, ratio %.2f\n",
          all * 1e3, baseline * 1e3, all / baseline);
+  printf("pixel writes alone: %.3f ms for the whole desktop, %.3f ms for the three monitors' sizes, ratio %.2f\n",
+         allWrites * 1e3, sumWrites * 1e3, allWrites / sumWrites);
 }
 
 // "saver_bench monitors" compares the frames on three monitors; without an argument it
