@@ -1,14 +1,14 @@
 #include "command_line.h"
+#include "utils/text.h"
 
 static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The length of name when the command line starts with it as a whole word, else 0.
 static int NameLength(const char* commandLine, const char* name) {
   int length = 0;
   for (; name[length]; ++length)
-    if (Lower(commandLine[length]) != Lower(name[length])) return 0;
+    if (FoldCase(commandLine[length]) != FoldCase(name[length])) return 0;
   bool ends = commandLine[length] == '\0' || IsBlank(commandLine[length]);
   return ends ? length : 0;
 }

@@ -19,11 +19,18 @@ static bool HavePointerOrigin;  // the first mouse move has been seen
 static POINT PointerOrigin;
 static bool Closing;
 
+// The module's full path; false, with path empty, when it cannot be had whole.
+static bool ReadModulePath(HINSTANCE instance, char (&path)[MAX_PATH]) {
+  DWORD length = GetModuleFileNameA(instance, path, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) return true;
+  path[0] = '\0';
+  return false;
+}
+
 bool GetModuleDirectory(char (&directory)[MAX_PATH]) {
   char modulePath[MAX_PATH];
-  DWORD length = GetModuleFileNameA(SaverInstance, modulePath, sizeof modulePath);
   directory[0] = '\0';
-  if (length == 0 || length >= sizeof modulePath) return false;
+  if (!ReadModulePath(SaverInstance, modulePath)) return false;
   char* lastSeparator = strrchr(modulePath, '\\');
   if (!lastSeparator) return false;
   lastSeparator[1] = '\0';
@@ -216,9 +223,7 @@ static int RunConfiguration(HINSTANCE instance, HWND owner) {
 
 // The module's full path and its short form, each empty when it cannot be had whole.
 static void ReadModuleNames(HINSTANCE instance, char (&path)[MAX_PATH], char (&shortPath)[MAX_PATH]) {
-  DWORD length = GetModuleFileNameA(instance, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) path[0] = '\0';
-  length = path[0] ? GetShortPathNameA(path, shortPath, MAX_PATH) : 0;
+  DWORD length = ReadModulePath(instance, path) ? GetShortPathNameA(path, shortPath, MAX_PATH) : 0;
   if (length == 0 || length >= MAX_PATH) shortPath[0] = '\0';
 }
 

@@ -1,4 +1,5 @@
 #include "random_start.h"
+#include "lines.h"
 #include <string.h>
 
 int RandomCategoryIndex(uint64_t random, int count) {
@@ -25,7 +26,6 @@ LinePlace RandomLinePlace(uint64_t random, uint64_t size) {
 LineSearch StartLineSearch(LinePlace place) { return {place.skipToLineEnd, false, 0}; }
 
 LineSearchResult ContinueLineSearch(LineSearch* search, const char* bytes, size_t count, uint64_t* start) {
-  const char EndOfData = 0x1A;
   for (size_t i = 0; i < count; ++i, ++search->seen) {
     if (search->seen >= static_cast<uint64_t>(LongestSkippedLine) || bytes[i] == EndOfData) return LineSearchNoLine;
     char c = bytes[i];

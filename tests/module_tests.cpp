@@ -19,11 +19,6 @@ const PeImage& Module() {
   return image;
 }
 
-std::string Lowercase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
-  return text;
-}
-
 struct ProjectVersion {
   unsigned major = 0, minor = 0, patch = 0;
 };

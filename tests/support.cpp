@@ -1,6 +1,7 @@
 #include "support.h"
 #include "frame/screensaver.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 std::string TestProgramDirectory() {
   char path[MAX_PATH];
@@ -13,6 +14,11 @@ std::string BuiltModulePath() {
   std::string tests = TestProgramDirectory();                         // build\tests\ .
   std::string build = tests.substr(0, tests.find_last_of('\\', tests.size() - 2) + 1);
   return build + "Verbolux.SCR";
+}
+
+std::string Lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+  return text;
 }
 
 std::string TextOf(HWND window) {

@@ -12,6 +12,9 @@ std::string TestProgramDirectory();
 // The built module, build\Verbolux.SCR.
 std::string BuiltModulePath();
 
+// The text with its ASCII letters in lower case, as paths and names are compared.
+std::string Lowercase(std::string text);
+
 // A window's text, up to 1,023 characters, and its class name.
 std::string TextOf(HWND window);
 std::string ClassOf(HWND window);

@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string Lowercase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
-  return text;
-}
-
 // The full paths of every comctl32.dll loaded in the process.
 std::vector<std::string> CommonControlsLoadedIn(DWORD processId) {
   std::vector<std::string> paths;

@@ -1,6 +1,6 @@
 #include "text.h"
 
-static char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)

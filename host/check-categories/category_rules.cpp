@@ -12,7 +12,6 @@
 static const size_t QuoteLength = 40;
 // The folder the installer chooses on 64-bit Windows, trailing backslash included.
 static const char InstallFolder[] = "C:\\Program Files (x86)\\Verbolux\\";
-static const char EndOfData = 0x1A;  // text mode ends the data at this byte
 
 // Windows-1252's characters for 0x80 to 0x9F; 0 where the code page has none.
 static const char32_t Windows1252High[32] = {
