@@ -67,14 +67,14 @@ bool Answers(HWND window) {
   return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 1000, &result) != 0;
 }
 
-std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines) {
+std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines, TextEncoding encoding) {
   ReleaseFonts();
   HWND window = CreatePlainWindow(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                                   GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   std::vector<Picture> frames;
   for (const std::string& line : lines) {
     std::string text = line;
-    DrawQuotation(window, text.data(), TextEncodingAnsi);
+    DrawQuotation(window, text.data(), encoding);
     // Read from the window itself: what reaches the screen may lag behind it.
     frames.push_back(CaptureWindow(window));
   }

@@ -1,6 +1,7 @@
 // The real Verbolux.SCR started as a process of its own, found, stepped and watched from a test.
 #pragma once
 #include "support.h"
+#include "saver/utf8.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -46,7 +47,7 @@ bool Answers(HWND window);
 
 // What this process draws for each line with the same settings, on a window of the
 // saver's full-screen size: the saver's frames must be exactly these.
-std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines);
+std::vector<Picture> ReferenceFrames(const std::vector<std::string>& lines, TextEncoding encoding = TextEncodingAnsi);
 // What GDI draws for each text with DrawTextW, fonts made from the same settings as
 // the renderer's: the quotation before the first "|", the attribution after it.
 std::vector<Picture> WideReferenceFrames(const std::vector<std::wstring>& texts);

@@ -6,6 +6,7 @@
 // the screen for up to 15 seconds. Exit code 0 when a frame matched, 1 when not, 2 on
 // bad arguments. The line shown goes to the standard output.
 #include "saver/lines.h"
+#include "saver/utf8.h"
 #include "tests/saver_process.h"
 #include "tests/support.h"
 #include <stdio.h>
@@ -23,21 +24,31 @@ static unsigned long long Digest(const Picture& picture) {
   return hash;
 }
 
-// Read as the saver reads: text mode, in pieces of the line buffer.
+// Read as the saver reads a file of lines that fit the line buffer, as the shipped ones
+// do: text mode, and a UTF-8 mark at the start is not shown.
 static bool ReadLines(const char* path, std::vector<std::string>* lines) {
   FILE* file = fopen(path, "rt");
   if (!file) return false;
   char line[LineBufferSize];
-  while (fgets(line, sizeof line, file)) lines->push_back(line);
+  for (bool first = true; fgets(line, sizeof line, file); first = false) {
+    bool marked = first && strncmp(line, Utf8ByteOrderMark, Utf8ByteOrderMarkLength) == 0;
+    lines->push_back(line + (marked ? Utf8ByteOrderMarkLength : 0));
+  }
   fclose(file);
   return true;
+}
+
+// A line is drawn as UTF-8 or in the code page as the saver decides it.
+static TextEncoding EncodingOf(const std::string& line) {
+  size_t unused;
+  return DecodePiece(line.data(), line.size(), nullptr, 0, &unused);
 }
 
 static std::map<unsigned long long, std::string> DrawReferences(const std::string& settings,
                                                                 const std::vector<std::string>& lines) {
   SettingsFile reference(settings.c_str());
   std::map<unsigned long long, std::string> digests;
-  for (const std::string& line : lines) digests[Digest(ReferenceFrames({line})[0])] = line;
+  for (const std::string& line : lines) digests[Digest(ReferenceFrames({line}, EncodingOf(line))[0])] = line;
   return digests;
 }
 
