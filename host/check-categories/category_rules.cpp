@@ -10,8 +10,9 @@
 
 // A quoted piece of text in a report is cut to this many characters.
 static const size_t QuoteLength = 40;
-// The folder the installer chooses on 64-bit Windows, trailing backslash included.
-static const char InstallFolder[] = "C:\\Program Files (x86)\\Verbolux\\";
+// The folder the installer puts the module and its categories in on 64-bit Windows,
+// trailing backslash included.
+static const char InstallFolder[] = "C:\\Windows\\SysWOW64\\";
 
 // Windows-1252's characters for 0x80 to 0x9F; 0 where the code page has none.
 static const char32_t Windows1252High[32] = {

@@ -108,9 +108,9 @@ const Case Cases[] = {
    ": the name holds a character that Windows does not allow in a file name (< > \" | ? * or a control "
    "character)\n",
    CheckFoundSomething},
-  {std::string(223, 'n') + ".qdt", "One|A\r\n", ": clean\n", CheckClean},
-  {std::string(224, 'n') + ".qdt", "One|A\r\n",
-   ": the category name is too long: in C:\\Program Files (x86)\\Verbolux\\ the path would pass 259 characters "
+  {std::string(235, 'n') + ".qdt", "One|A\r\n", ": clean\n", CheckClean},
+  {std::string(236, 'n') + ".qdt", "One|A\r\n",
+   ": the category name is too long: in C:\\Windows\\SysWOW64\\ the path would pass 259 characters "
    "and the saver cannot open it\n",
    CheckFoundSomething},
 };
